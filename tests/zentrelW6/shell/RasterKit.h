@@ -404,6 +404,17 @@ inline QString reportText(ZentrelMainWindow* window, const QString& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Opens a writable copy of the recording at `path`, once every window and file before it is closed: the window, or
+// null when there is no recording or no copy.
+inline ZentrelMainWindow* openWritableCopy(const QString& source, const QString& path)
+{
+    closeEveryWindowAndFile();
+    if (source.isEmpty() || !QFile::copy(source, path))
+        return nullptr;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    return openSampleWindow(path);
+}
+
 // A copy of a raster recording opened in a real main window with its merged C-scan and A-scan found; at the end no
 // message may have been shown. The other suites' pointer moves reach none of this window's views.
 template <class Base>
@@ -552,11 +563,7 @@ protected:
     void openWithBoxViews(const QString& source, const QString& name)
     {
         ASSERT_FALSE(source.isEmpty());
-        closeEveryWindowAndFile();
-        const QString path = copy.filePath(name);
-        ASSERT_TRUE(QFile::copy(source, path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        window = openSampleWindow(path);
+        window = openWritableCopy(source, copy.filePath(name));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(spin(
             [&] {
@@ -698,6 +705,28 @@ inline HViewCursor* viewCursorNamed(HView* view, const QString& name)
         if (HViewCursor* cursor = view->cursorManager().cursorAt(i); cursor && cursor->name() == name)
             return cursor;
     return nullptr;
+}
+
+// A point inside the session's box of that name as the view draws it, a few pixels from its edges, where a press
+// takes the box; (-1, -1) when the view draws no such box or none of its inside is on the widget.
+inline QPoint insideBox(HView* view, session::Session& session, const QString& name)
+{
+    QPoint c0, c3;
+    {
+        param::Transaction guard;
+        session::Cursor* box = session.cursorByName(name);
+        HViewCursor* drawn = viewCursorNamed(view, name);
+        if (!box || !drawn)
+            return QPoint(-1, -1);
+        drawn->pixelOfPosition(box->point[0u], c0.rx(), c0.ry());
+        drawn->pixelOfPosition(box->point[3u], c3.rx(), c3.ry());
+    }
+    const QRect r = QRect(c0, c3).normalized().adjusted(4, 4, -4, -4) & view->widget()->rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (view->cursorManager().cursorNameAt(QPoint(x, y)) == name)
+                return QPoint(x, y);
+    return QPoint(-1, -1);
 }
 
 // What a ruler reads at a pixel of the view's widget: its value map at the pixel's place along it.
@@ -986,6 +1015,17 @@ inline QStringList mergedLayouts()
         }
         return found;
     }();
+    return layouts;
+}
+
+// The merged layouts, then the box layouts not among them: between them every view that offers a box and every
+// view that reads a raster's index.
+inline QStringList mergedAndBoxLayouts()
+{
+    QStringList layouts = mergedLayouts();
+    for (const char* layout : boxLayouts)
+        if (!layouts.contains(QString::fromLatin1(layout)))
+            layouts << QString::fromLatin1(layout);
     return layouts;
 }
 

@@ -25,8 +25,6 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,22 +38,6 @@ namespace boxbeam {
 using namespace zor;
 using shelltest::spin;
 
-// The layouts for one phased-array probe that show a recording merged, as the program's layouts hold them, and the
-// layouts that hold between them every other view that offers a box.
-QStringList layoutsWithBoxViews()
-{
-    QStringList layouts;
-    const QString folder = QStringLiteral(":/layouts/1pa/");
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
-            layouts << folder + name;
-    }
-    for (const char* layout : shelltest::raster::boxLayouts)
-        if (!layouts.contains(QString::fromLatin1(layout)))
-            layouts << QString::fromLatin1(layout);
-    return layouts;
-}
 
 struct Place
 {
@@ -81,6 +63,9 @@ protected:
             recordedOnce(int(qHash(GetParam())), GetParam(), QStringLiteral("boxbeam%1").arg(made.size())),
             QStringLiteral("boxbeam.duzozi")));
         window->resize(1280, 960);
+        // The places the test passes and clicks are the views' pixels at that size.
+        ASSERT_TRUE(shelltest::raster::viewsAtTheirSize(shelltest::viewsOf<HView>(window)))
+            << "the views drawn at their size";
     }
 
     static HViewCursor* cursorNamed(HView* view, const QString& name)
@@ -145,25 +130,9 @@ protected:
         return measured;
     }
 
-    // A point inside the box, a few pixels from its edges, where a press takes the box.
     QPoint insideBox(HView* view, const QString& name) const
     {
-        QPoint c0, c3;
-        {
-            param::Transaction guard;
-            session::Cursor* box = session().cursorByName(name);
-            HViewCursor* drawn = cursorNamed(view, name);
-            if (!box || !drawn)
-                return QPoint(-1, -1);
-            drawn->pixelOfPosition(box->point[0u], c0.rx(), c0.ry());
-            drawn->pixelOfPosition(box->point[3u], c3.rx(), c3.ry());
-        }
-        const QRect r = QRect(c0, c3).normalized().adjusted(4, 4, -4, -4) & view->widget()->rect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (view->cursorManager().cursorNameAt(QPoint(x, y)) == name)
-                    return QPoint(x, y);
-        return QPoint(-1, -1);
+        return shelltest::raster::insideBox(view, session(), name);
     }
 
     // What the A-scan's G1 reads once its peak stands on the place; NaN when it reads none there.
@@ -260,7 +229,7 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, SampleBoxBeamTest, ::testing::ValuesIn(layoutsWithBoxViews()),
+    Layouts, SampleBoxBeamTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });

@@ -412,25 +412,9 @@ protected:
         return off;
     }
 
-    // A point inside the box, a few pixels from its edges, where a press takes the box; none when there is none.
     QPoint insideBox(HView* view, const QString& name) const
     {
-        QPoint c0, c3;
-        {
-            param::Transaction guard;
-            session::Cursor* box = session().cursorByName(name);
-            HViewCursor* drawn = cursorNamed(view, name);
-            if (!box || !drawn)
-                return QPoint(-1, -1);
-            drawn->pixelOfPosition(box->point[0u], c0.rx(), c0.ry());
-            drawn->pixelOfPosition(box->point[3u], c3.rx(), c3.ry());
-        }
-        const QRect r = QRect(c0, c3).normalized().adjusted(4, 4, -4, -4) & view->widget()->rect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (view->cursorManager().cursorNameAt(QPoint(x, y)) == name)
-                    return QPoint(x, y);
-        return QPoint(-1, -1);
+        return shelltest::raster::insideBox(view, session(), name);
     }
 
     static std::map<int, QString> made;

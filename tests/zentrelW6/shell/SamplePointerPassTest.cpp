@@ -21,8 +21,6 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -33,22 +31,6 @@ namespace pointerpass {
 using namespace zor;
 using shelltest::spin;
 
-// The layouts for one phased-array probe that show a recording merged, as the program's layouts hold them, and the
-// box layouts (the C-scan's, the top view's).
-QStringList layoutsOverTheIndex()
-{
-    QStringList layouts;
-    const QString folder = QStringLiteral(":/layouts/1pa/");
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
-            layouts << folder + name;
-    }
-    for (const char* layout : shelltest::raster::boxLayouts)
-        if (!layouts.contains(QString::fromLatin1(layout)))
-            layouts << QString::fromLatin1(layout);
-    return layouts;
-}
 
 bool spansTheIndex(HView* view)
 {
@@ -66,6 +48,9 @@ protected:
             recordedOnce(int(qHash(GetParam())), GetParam(), QStringLiteral("pointerpass%1").arg(made.size())),
             QStringLiteral("pointerpass.duzozi")));
         window->resize(1280, 960);
+        // The places the test passes and clicks are the views' pixels at that size.
+        ASSERT_TRUE(shelltest::raster::viewsAtTheirSize(shelltest::viewsOf<HView>(window)))
+            << "the views drawn at their size";
     }
 
     // What the bars read and where the A-scan's cursor stands: "Index Frame 3/3, Scan Frame 17, A-scan 3 17".
@@ -96,6 +81,10 @@ protected:
         QCoreApplication::sendEvent(view->widget(), &move);
         QCoreApplication::processEvents();
     }
+
+    // The one X pointer the suites running beside share reaches none of the views: its moves would take the
+    // crosshair elsewhere and its crossings hide it.
+    shelltest::PointerShield pointer;
 };
 
 // With the bars on the last line's middle recorded frame, the pointer passes over a grid of places on each view
@@ -157,7 +146,7 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, SamplePointerPassTest, ::testing::ValuesIn(layoutsOverTheIndex()),
+    Layouts, SamplePointerPassTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });

@@ -60,51 +60,7 @@ QString answerTofdReportDialog(QWidget*, const QString&, const QString&, const Q
     return tofdReportPath;
 }
 
-// While it lives, the one X pointer that the suites running beside share reaches none of this program's views: on
-// top of the shield of its unpressed moves, the crossings it makes (a Leave hides a view's crosshair) are dropped.
-// The test's own moves and leaves go straight to the view's widget.
-class PointerShield : public QObject
-{
-public:
-    PointerShield() { QCoreApplication::instance()->installEventFilter(this); }
-    ~PointerShield() override { QCoreApplication::instance()->removeEventFilter(this); }
-    PointerShield(const PointerShield&) = delete;
-    PointerShield& operator=(const PointerShield&) = delete;
-
-    // The mouse over the widget at that place, unpressed, as the window system hands a move to it.
-    static void moveTo(QWidget* widget, const QPoint& at)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &move);
-    }
-    // The mouse gone from the widget.
-    static void leave(QWidget* widget)
-    {
-        QEvent left(QEvent::Leave);
-        QCoreApplication::sendEvent(widget, &left);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!event->spontaneous())
-            return false;
-        switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::HoverEnter:
-        case QEvent::HoverLeave:
-        case QEvent::HoverMove:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    zor::shelltest::StrayPointerShield m_moves;
-};
+using zor::shelltest::PointerShield;
 
 // The set-up's numbers of the TOFD law, read from the opened file, and the law itself: the time of flight
 // corrected by the measured lateral wave, then half the root of (v t)^2 - PCS^2.

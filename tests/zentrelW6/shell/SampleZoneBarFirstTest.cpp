@@ -191,11 +191,7 @@ TEST_P(SampleZoneBarFirstTest, theBarsTypedAtOnceLeaveTheZoneOverTheBeamsAndItsV
     const QString source = recordedOnce();
     ASSERT_FALSE(source.isEmpty());
     shown.install();
-    shelltest::closeEveryWindowAndFile();
-    const QString path = copy.filePath(QFileInfo(source).fileName());
-    ASSERT_TRUE(QFile::copy(source, path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    window = shelltest::openSampleWindow(path);
+    window = raster::openWritableCopy(source, copy.filePath(QFileInfo(source).fileName()));
     ASSERT_NE(window, nullptr);
     const int line = 1;
     const int middle = raster::middleRecordedFrame(shelltest::fileWithId(window->fileId()), line);
@@ -283,11 +279,7 @@ TEST_P(SampleZoneBarFirstTest, aZoneSavedWithNoAreaSpansTheBeamsWhenTheFileOpens
     const QString source = recordedOnce();
     ASSERT_FALSE(source.isEmpty());
     shown.install();
-    shelltest::closeEveryWindowAndFile();
-    const QString path = copy.filePath(QFileInfo(source).fileName());
-    ASSERT_TRUE(QFile::copy(source, path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    window = shelltest::openSampleWindow(path);
+    window = raster::openWritableCopy(source, copy.filePath(QFileInfo(source).fileName()));
     ASSERT_NE(window, nullptr);
     QList<HView*> views;
     QString corners;

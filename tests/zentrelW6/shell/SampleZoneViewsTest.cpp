@@ -141,11 +141,7 @@ TEST_P(SampleZoneViewsTest, aZoneViewDrawsTheEchoesOfItsZoneAfterTheOpen)
     const QString source = recordedOnce();
     ASSERT_FALSE(source.isEmpty());
     shown.install();
-    shelltest::closeEveryWindowAndFile();
-    const QString path = copy.filePath(QFileInfo(source).fileName());
-    ASSERT_TRUE(QFile::copy(source, path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    window = shelltest::openSampleWindow(path);
+    window = raster::openWritableCopy(source, copy.filePath(QFileInfo(source).fileName()));
     ASSERT_NE(window, nullptr);
     QList<HView*> views;
     ASSERT_TRUE(spin(
