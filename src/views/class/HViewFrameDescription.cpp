@@ -34,6 +34,7 @@
 #include "views/class/PaletteRuler.h"
 #include "views/class/ViewFrameNumbers.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/box/HSquareBox.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
@@ -130,6 +131,27 @@ void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
             points.setAttribute(placedAttribute, placed.join(QLatin1Char(' ')));
     }
     root.appendChild(points);
+}
+
+// Along which of its move axes an annotation box had its place, beside its stored points: its corners alone do not
+// tell a box the user left flat from one that never had a place along that axis.
+const QString placedAlongAttribute = QStringLiteral("placedAlong");
+
+void appendPlacedAlong(QDomDocument& document, const HViewCursor* shown)
+{
+    const auto* box = dynamic_cast<const HSquareBox*>(shown);
+    const QString note = box ? box->placedAlongNote() : QString();
+    QDomElement points = document.documentElement().lastChildElement(storedPointsTag);
+    if (!note.isEmpty() && !points.isNull())
+        points.setAttribute(placedAlongAttribute, note);
+}
+
+// A record without the note (an older file) leaves the box to tell its place by its corners.
+void restorePlacedAlong(HViewCursor* shown, const QDomElement& settings)
+{
+    const QDomElement stored = settings.firstChildElement(storedPointsTag);
+    if (auto* box = dynamic_cast<HSquareBox*>(shown); box && stored.hasAttribute(placedAlongAttribute))
+        box->restorePlacedAlongNote(stored.attribute(placedAlongAttribute));
 }
 
 // Keeps the cursor's short name beside its settings, which leave its run-time leaves out: a reopened file builds
@@ -717,8 +739,10 @@ void HViewFrame::restoreCursors(StViewInfo* info)
             if (cursor && shown && entry->type == enums::CursorType::GATE &&
                 !entry->options.documentElement().firstChildElement(storedPointsTag).isNull())
                 shown->updateGeometry();
-            if (cursor)
+            if (cursor) {
                 restoreStoredPoints(*cursor, entry->options.documentElement());
+                restorePlacedAlong(shown, entry->options.documentElement());
+            }
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
         }
@@ -783,8 +807,10 @@ void HViewFrame::restoreCursors(StViewInfo* info)
         try {
             param::Transaction guard;
             session::Session* session = sessionOfFile(mView->fileKey());
-            if (auto* box = session ? dynamic_cast<session::Cursor*>(session->annotations.findChild(name)) : nullptr)
+            if (auto* box = session ? dynamic_cast<session::Cursor*>(session->annotations.findChild(name)) : nullptr) {
                 restoreStoredPoints(*box, entry->options.documentElement());
+                restorePlacedAlong(viewCursorNamed(name), entry->options.documentElement());
+            }
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
         }
@@ -964,8 +990,10 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
                 entry->id = cursor->layoutId.get().value();
                 entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
                 appendStoredName(entry->options, *cursor);
-                if (withPoints)
+                if (withPoints) {
                     appendStoredPoints(entry->options, *cursor);
+                    appendPlacedAlong(entry->options, viewCursorNamed(cursor->objectName()));
+                }
                 into.append(entry);
             }
         };

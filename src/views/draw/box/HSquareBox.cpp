@@ -193,6 +193,28 @@ void HSquareBox::placeWhereStillUnplaced(session::Cursor& cursor)
         stretchOverBeams(place[0], place[1]);
 }
 
+QString HSquareBox::placedAlongNote() const
+{
+    if (!mIsAnnotation)
+        return QString();
+    return QStringLiteral("%1 %2").arg(mPlacedOverData[0] ? 1 : 0).arg(mPlacedOverData[1] ? 1 : 0);
+}
+
+void HSquareBox::restorePlacedAlongNote(const QString& note)
+{
+    const QStringList words = note.split(QLatin1Char(' '));
+    if (!mIsAnnotation || words.size() != 2)
+        return;
+    bool placed[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        if (words[i] != QLatin1String("0") && words[i] != QLatin1String("1"))
+            return;
+        placed[i] = words[i] == QLatin1String("1");
+    }
+    mPlacedOverData[0] = placed[0];
+    mPlacedOverData[1] = placed[1];
+}
+
 void HSquareBox::Minimize()
 {
     minimizeAlong(true, true);

@@ -367,3 +367,48 @@ TEST_F(HSquareBoxTest, aPlacedBoxWithoutASpanAlongAnAxisTakesItsDefaultPlaceTher
         view.cursorManager().deleteCursorByName(box->name());
     }
 }
+
+// A saved annotation box keeps, beside its points, the axes it had its place along: restored with that note, a box
+// the user left flat stays flat along them; a note that does not read as two flags of 0 or 1 is no note, and the
+// box restores as one of an older file, placed along its flat axis once its view spans it.
+TEST_F(HSquareBoxTest, aBoxRestoredWithItsPlacedAxesNoteStaysFlatAlongThemAndABadNoteIsNone)
+{
+    struct Case
+    {
+        const char* note;
+        bool keptFlat;
+    };
+    const Case cases[] = {
+        {"1 1", true}, {"1 0", true},  {"0 1", false}, {"0 0", false},   {"", false},
+        {"2 1", false}, {"1", false}, {"1 1 1", false}, {"a b", false}, {"1  1", false},
+    };
+    view.show();
+    view.verticalStart = 0.0f;
+    view.verticalEnd = 10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("note \"") + c.note + "\"");
+        HSquareBox* box = add(true);
+        ASSERT_NE(box, nullptr);
+        // Restored flat across at X 100, spanning Z 3..7.
+        moveCorner(box, 0, 100.0, 3.0);
+        moveCorner(box, 3, 100.0, 7.0);
+        {
+            Transaction guard;
+            sessionOf(box).wasPositioned.storeDirectly(true);
+        }
+        box->restorePlacedAlongNote(QString::fromLatin1(c.note));
+        box->updateGeometry();
+        EXPECT_NEAR(xz(box, 0).x(), c.keptFlat ? 100.0 : 80.0, 1e-9);
+        EXPECT_NEAR(xz(box, 3).x(), c.keptFlat ? 100.0 : 120.0, 1e-9);
+        EXPECT_NEAR(xz(box, 0).y(), 3.0, 1e-9);
+        EXPECT_NEAR(xz(box, 3).y(), 7.0, 1e-9);
+        // Placed along both axes now, as the note it is saved with says.
+        EXPECT_EQ(box->placedAlongNote(), QStringLiteral("1 1"));
+        view.cursorManager().deleteCursorByName(box->name());
+    }
+    // A zone keeps no note: only the fault leaves one flat.
+    HSquareBox* zone = add(false);
+    ASSERT_NE(zone, nullptr);
+    zone->updateGeometry();
+    EXPECT_TRUE(zone->placedAlongNote().isEmpty());
+}
