@@ -5,6 +5,7 @@
 #include "config/file/FileList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "hcl/FrameData.h"
 #include "param/ChildNotFoundException.h"
 #include "param/enums/Enum.h"
 #include "param/enums/EnumsPrefs.h"
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <algorithm>
 #include <atomic>
 #include <typeinfo>
 
@@ -265,23 +267,41 @@ QString CSVDoc::damagedFrameWords(const QString& frame, const QString& path)
 bool CSVDoc::abandonOverLostFrames()
 {
     qint64 first = -1;
+    qint64 damaged = -1;
     QString path;
     QString frame;
     try {
         param::Transaction guard;
         File& file = openFile();
         path = file.get().absoluteFilePath();
-        if (file.storage().isOpen())
-            first = file.storage().firstLostFrame();
-        if (first >= 0)
-            frame = file.storage().frameName(quint64(first));
+        const Storage& storage = file.storage();
+        if (storage.isOpen()) {
+            first = storage.firstLostFrame();
+            if (first < 0 && file.isAnalysis()) {
+                // A frame whose bytes another program wrote over reads as no frame: its row would pass for a place
+                // the scan did not record.
+                QList<quint64> ids = storage.frameIds();
+                std::sort(ids.begin(), ids.end());
+                for (const quint64 id : ids) {
+                    const Storage::Frame stored = storage.readFrame(id);
+                    if (!stored.isEmpty() &&
+                        !hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size()).isValid()) {
+                        damaged = qint64(id);
+                        break;
+                    }
+                }
+            }
+        }
+        if (first >= 0 || damaged >= 0)
+            frame = storage.frameName(quint64(first >= 0 ? first : damaged));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("CSVDoc::abandonOverLostFrames... ") + e.message());
     }
-    if (first < 0)
-        return false;
-    abandon(lostFrameWords(frame, path));
-    return true;
+    if (first >= 0)
+        abandon(lostFrameWords(frame, path));
+    else if (damaged >= 0)
+        abandon(damagedFrameWords(frame, path));
+    return first >= 0 || damaged >= 0;
 }
 
 void CSVDoc::abandon(const QString& words)

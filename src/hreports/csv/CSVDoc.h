@@ -91,8 +91,9 @@ protected:
     // are not those of a recorded frame: another program wrote over them.
     static QString damagedFrameWords(const QString& frame, const QString& path);
     // A view's export over the open file's recording: given up whole (see abandon) when another program shortened
-    // the recording or copied another file over it since it was opened, so that the rows of the frames it lost pass
-    // neither for data nor for gaps no frame covered. Answers whether it was given up.
+    // the recording or copied another file over it since it was opened, or wrote over a recorded frame's bytes, so
+    // that the rows of the frames it lost pass neither for data nor for gaps no frame covered. Answers whether it was
+    // given up.
     bool abandonOverLostFrames();
 
     CSVWriter writer;
