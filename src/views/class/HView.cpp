@@ -553,8 +553,8 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
         const config::EncodersConfig& encoders = file.config().encoders();
         const bool raster = int(encoders.setup.get().value()) == enums::Encoder::Setup::SCAN_AND_INDEX_AXES;
         const Storage& storage = file.storage();
-        if (mAnalysisMode && raster && frame >= 0 && storage.firstLostFrame(quint64(frame), quint64(frame)) == frame) {
-            // Recorded, but another program cut it from the file since it was opened: not a frame the line missed.
+        if (mAnalysisMode && frame >= 0 && storage.firstLostFrame(quint64(frame), quint64(frame)) == frame) {
+            // Recorded, but another program cut it from the file since it was opened: not a frame a line missed.
             note = tr("%1 cannot be read any more").arg(storage.frameName(quint64(frame)));
         } else if (mAnalysisMode && raster && frame >= 0 && !storage.holdsFrame(quint64(frame))) {
             // The scan position in the user's unit, as the bars and labels give it.
@@ -566,11 +566,13 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
             // draw. Named as the exports that refuse it name it ("frame n" on a one-line recording).
             note = tr("%1 is damaged: its bytes do not have the form of a recorded frame")
                        .arg(storage.frameName(quint64(frame)));
-            note[0] = note[0].toUpper();
         }
     } catch (const Exception&) {
         // Without the file's set-up nothing is told.
     }
+    // A sentence: "Frame 12 ..." where the exports' sentences read "... frame 12 of".
+    if (!note.isEmpty())
+        note[0] = note[0].toUpper();
     if (note == mMissingFrameNote)
         return false;
     mMissingFrameNote = note;

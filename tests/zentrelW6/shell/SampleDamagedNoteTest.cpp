@@ -119,12 +119,39 @@ protected:
         ASSERT_GE(ids.size(), 3);
         damaged = ids.at(ids.size() / 2);
         beside = ids.at(ids.size() / 2 - 1);
+        ASSERT_NO_FATAL_FAILURE(reopenWrittenOver(frames.offsets.value(damaged)));
+    }
+
+    // The recording opened with the first 64 bytes of the frame before the one at the file's end written over, its
+    // length kept; `last` is the frame at the end, which the file loses once it is cut at `cut`. Neither is the first
+    // or last frame, which the open checks, but on the one-line recording `last` is its last one: it is sound.
+    void openDamagedBesideTheEnd(quint64& damaged, quint64& last, qint64& cut)
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
+        const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
+        perLine = frames.perLine;
+        ASSERT_GT(perLine, 0u);
+        QList<quint64> byOffset = frames.offsets.keys();
+        std::sort(byOffset.begin(), byOffset.end(),
+                  [&](quint64 a, quint64 b) { return frames.offsets.value(a) < frames.offsets.value(b); });
+        ASSERT_GE(byOffset.size(), 3);
+        last = byOffset.last();
+        damaged = byOffset.at(byOffset.size() - 2);
+        ASSERT_EQ(damaged + 1, last) << "the two frames lie side by side on one line";
+        cut = frames.offsets.value(last);
+        ASSERT_NO_FATAL_FAILURE(reopenWrittenOver(frames.offsets.value(damaged)));
+    }
+
+    // The file open now, closed, with 64 bytes at `offset` written over as another program would, then open again.
+    void reopenWrittenOver(qint64 offset)
+    {
         const QString source = path;
         shelltest::closeEveryWindowAndFile();
         {
             QFile bytes(source);
             ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(bytes.seek(frames.offsets.value(damaged)));
+            ASSERT_TRUE(bytes.seek(offset));
             ASSERT_EQ(bytes.write(QByteArray(64, '\xff')), 64);
         }
         ASSERT_NO_FATAL_FAILURE(open(source, QStringLiteral("damaged.duzozi")));
@@ -156,6 +183,13 @@ protected:
                    ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
                    : QStringLiteral("frame %1").arg(id + 1);
     }
+    // A note's sentence about that frame: "Frame 12 ..." where the exports' sentence reads "... frame 12 of".
+    QString sentence(quint64 id, const QString& rest) const
+    {
+        QString words = frameName(id) + rest;
+        words[0] = words[0].toUpper();
+        return words;
+    }
 
     static inline QTemporaryDir* folder = nullptr;
     static inline std::map<Shape, QString> recorded;
@@ -178,10 +212,8 @@ TEST_P(SampleDamagedNoteTest, theOneFrameViewsSayAFrameWrittenOverIsDamagedInThe
     EXPECT_TRUE(shown.messages.isEmpty()) << "the open told " << shown.messages.value(0).text.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(setBars(damaged));
-    // The sentence starts with a capital: "Frame 12 is ..." where the export's sentence reads "... frame 12 of".
-    QString words =
-        frameName(damaged) + QStringLiteral(" is damaged: its bytes do not have the form of a recorded frame");
-    words[0] = words[0].toUpper();
+    const QString words =
+        sentence(damaged, QStringLiteral(" is damaged: its bytes do not have the form of a recorded frame"));
     for (HView* view : views) {
         EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
             << "over the written-over " << frameName(damaged).toStdString() << " view type " << view->viewType()
@@ -218,6 +250,50 @@ TEST_P(SampleDamagedNoteTest, theOneFrameViewsSayAFrameWrittenOverIsDamagedInThe
         const raster::NoteRead read = raster::noteOn(picture, raster::noteSurface(view)->font(), words);
         EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
                                    << " keeps the note on a whole frame: " << raster::traceOf(read);
+    }
+}
+
+// A damaged frame beside one the file then lost (another program cut the file's end while it was open): each view
+// that shows one frame names the lost frame as one that cannot be read any more, as the loss box does, and the
+// damaged one beside it as damaged; neither is an empty picture without a word, on a raster as on one line.
+TEST_P(SampleDamagedNoteTest, aFrameLostBesideADamagedOneIsToldInItsOwnWords)
+{
+    quint64 damaged = 0;
+    quint64 last = 0;
+    qint64 cut = 0;
+    ASSERT_NO_FATAL_FAILURE(openDamagedBesideTheEnd(damaged, last, cut));
+    shown.collect();
+    EXPECT_TRUE(shown.messages.isEmpty()) << "the open told " << shown.messages.value(0).text.toStdString();
+    ASSERT_TRUE(QFile::resize(path, cut));
+
+    ASSERT_NO_FATAL_FAILURE(setBars(last));
+    const QString lostWords = sentence(last, QStringLiteral(" cannot be read any more"));
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == lostWords; }, 15000))
+            << "over the lost " << frameName(last).toStdString() << " view type " << view->viewType() << " reads \""
+            << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, lostWords))
+            << "view type " << view->viewType() << " does not show \"" << lostWords.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, lostWords));
+    }
+    // The loss box names the same frame.
+    shown.collect();
+    const QList<shelltest::Shown> told =
+        shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_NE(told.first().text.indexOf(QStringLiteral("the first of them %1.").arg(frameName(last))), -1)
+        << told.first().text.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(setBars(damaged));
+    const QString damagedWords =
+        sentence(damaged, QStringLiteral(" is damaged: its bytes do not have the form of a recorded frame"));
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == damagedWords; }, 15000))
+            << "over the written-over " << frameName(damaged).toStdString() << " view type " << view->viewType()
+            << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, damagedWords))
+            << "view type " << view->viewType() << " does not show \"" << damagedWords.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, damagedWords));
     }
 }
 
