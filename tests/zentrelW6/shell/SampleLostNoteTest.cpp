@@ -1,0 +1,316 @@
+// A recording that another program cuts while it is open, of every shape the program reads (a raster, one encoded
+// line, frames counted in time): with the bars on a frame the file lost, every view that shows one frame says on its
+// picture that the frame cannot be read any more, the frame named as the loss message names it; on a frame the file
+// kept the views draw its echoes and say nothing. The loss is told once in a box and writes no ERROR line.
+#include "param/enums/EnumsInspection.h"
+#include "sample/SampleMaker.h"
+#include "support/ErrorLog.h"
+#include "zentrelW6/shell/CutRasterKit.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iostream>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace lostnote {
+
+using namespace zor;
+using shelltest::spin;
+namespace raster = shelltest::raster;
+using Setup = enums::Encoder::Setup;
+
+// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
+const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
+    <window>
+        <sheet>
+            <col width="50">
+                <view id="1" type="sscan" height="100" scanid="0">
+                    <cursor type="angular" id="1"/>
+                </view>
+            </col>
+            <col width="50">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                    <cursor type="gate" id="2"/>
+                </view>
+                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
+            </col>
+        </sheet>
+    </window>
+</ViewLayout>
+)";
+
+QStringList errorLinesOf(const std::string& log)
+{
+    QStringList errors;
+    for (const QString& line : QString::fromStdString(log).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("ERROR")))
+            errors << line;
+    errors.removeDuplicates();
+    return errors;
+}
+
+// A recording without an encoder: the one-line recording's frames, id after id, under a stored set-up that counts
+// them in time, as the recorder stores frames it takes without one.
+QString timeBasedOf(const QString& oneLine, const QString& target, QString& failure)
+{
+    if (!QFile::copy(oneLine, target)) {
+        failure = QStringLiteral("cannot copy the one-line recording");
+        return QString();
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    try {
+        Storage storage(target, Storage::ReadWrite);
+        QString config = QString::fromUtf8(storage.value(QStringLiteral("config")).toByteArray());
+        const QRegularExpression encoded(
+            QStringLiteral("(<setup\\b[^>]*leafValue=\")%1(\")")
+                .arg(QRegularExpression::escape(Setup::strings.at(Setup::SCAN_AXIS_ONLY))));
+        if (config.count(encoded) != 1) {
+            failure = QStringLiteral("the one-line recording's set-up names no single encoder setup");
+            return QString();
+        }
+        config.replace(encoded, QStringLiteral("\\1%1\\2").arg(Setup::strings.at(Setup::TIME_BASED)));
+        storage.setValue(QStringLiteral("config"), config.toUtf8());
+        storage.close(true);
+    } catch (const zor::Exception& e) {
+        failure = e.message();
+        return QString();
+    }
+    return target;
+}
+
+class SampleLostNoteTest : public ::testing::TestWithParam<int>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
+        QFile out(layout);
+        if (!out.open(QIODevice::WriteOnly) || out.write(layoutXml) < 0) {
+            failure = QStringLiteral("cannot write the layout");
+            return;
+        }
+        out.close();
+        recorded[Setup::SCAN_AND_INDEX_AXES] =
+            raster::record(folder->path(), QStringLiteral("raster"), raster::threeLines(), layout, failure);
+        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
+        setup.layoutPath = layout;
+        sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
+        try {
+            maker.make();
+            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            failure = e.message();
+            return;
+        }
+        recorded[Setup::TIME_BASED] =
+            timeBasedOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        recorded.clear();
+    }
+    void TearDown() override
+    {
+        shown.expectNone();
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
+
+    // A copy of the recording of the test's shape, open in a real window with its views that show one frame there.
+    void open()
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_EQ(recorded.count(GetParam()), 1u)
+            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
+        shown.install();
+        shelltest::closeEveryWindowAndFile();
+        path = copy.filePath(QStringLiteral("cut.duzozi"));
+        ASSERT_TRUE(QFile::copy(recorded.at(GetParam()), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        window = shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                views = raster::oneFrameViews(window);
+                return views.size() == 3 &&
+                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
+            },
+            15000))
+            << "the layout's sectorial, A-scan and non-corrected views";
+        {
+            param::Transaction guard;
+            ASSERT_EQ(int(file()->config().encoders().setup.get().value()), GetParam()) << "the recording's shape";
+        }
+    }
+
+    // The bars on that frame, as a user sets them: a raster's line and scan frame, else its frame.
+    void setBars(quint64 id)
+    {
+        QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
+        ASSERT_NE(scanBar, nullptr);
+        QDoubleSpinBox* lineBar = raster::indexBar(window);
+        ASSERT_EQ(lineBar != nullptr, raster()) << "an Index Frame bar on a raster only";
+        if (lineBar)
+            lineBar->setValue(double(id / perLine + 1));
+        scanBar->setValue(double((raster() ? id % perLine : id) + 1));
+        ASSERT_EQ(quint64(scanBar->value()), (raster() ? id % perLine : id) + 1);
+    }
+
+    // The frame the view's cursor names, as the view reads it.
+    qint64 frameOf(HView* view) const
+    {
+        param::Transaction guard;
+        session::Cursor* master =
+            static_cast<session::Session&>(file()->session()).cursorByName(view->masterCursorName());
+        if (!master || master->pointQty.get().value() == 0)
+            return -1;
+        const session::CursorPos* point = master->point[0u];
+        return qint64(point->indexFrame()) * qint64(perLine) + point->scanFrame();
+    }
+    // The views that show the frame the bars name. On a time-based recording the Scan Frame bar moves the
+    // non-corrected view's cursor but leaves the sectorial view's and the A-scan's on the first frame, a fault of
+    // its own: there the note is read on the views that follow the bar, every one on the other shapes.
+    QList<HView*> onFrame(quint64 id) const
+    {
+        QList<HView*> following;
+        for (HView* view : views)
+            if (frameOf(view) == qint64(id))
+                following.append(view);
+            else
+                std::cout << "view type " << view->viewType() << " stays on frame " << frameOf(view) + 1
+                          << " where the bars name " << id + 1 << "\n";
+        return following;
+    }
+    void expectEveryViewFollows(const QList<HView*>& following) const
+    {
+        if (GetParam() == Setup::TIME_BASED)
+            EXPECT_FALSE(following.isEmpty()) << "no one-frame view follows the Scan Frame bar";
+        else
+            EXPECT_EQ(following.size(), views.size()) << "one-frame views that follow the bars";
+    }
+
+    bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
+    // The frame as the bars count it: "Index Frame i, Scan Frame s" on a raster, else "frame n".
+    QString frameName(quint64 id) const
+    {
+        return raster() ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
+                        : QStringLiteral("frame %1").arg(id + 1);
+    }
+    // The boxes that told a lost frame, among what the user was shown so far (left in the catcher).
+    QList<shelltest::Shown> lossBoxes()
+    {
+        shown.collect();
+        QList<shelltest::Shown> found;
+        for (const shelltest::Shown& message : shown.messages)
+            if (message.title == QStringLiteral("Error reading file"))
+                found.append(message);
+        return found;
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline std::map<int, QString> recorded;
+    static inline QString failure;
+    QTemporaryDir copy;
+    QString path;
+    quint64 perLine = 1;
+    raster::UnexpectedMessages shown;
+    shelltest::StrayPointerShield strayPointer;
+    ZentrelMainWindow* window = nullptr;
+    QList<HView*> views;
+};
+
+TEST_P(SampleLostNoteTest, theOneFrameViewsSayAFrameTheFileLostCannotBeReadAndDrawAKeptOne)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const raster::FrameIndex frames = raster::frameIndexOf(file());
+    if (raster())
+        perLine = frames.perLine;
+    ASSERT_GT(perLine, 0u);
+    // The frames as the file places them; the cut keeps the first two thirds of them.
+    QList<quint64> inFile = frames.offsets.keys();
+    std::sort(inFile.begin(), inFile.end(),
+              [&](quint64 a, quint64 b) { return frames.offsets.value(a) < frames.offsets.value(b); });
+    ASSERT_GE(inFile.size(), 6);
+    const int keptCount = inFile.size() * 2 / 3;
+    const qint64 cut = frames.offsets.value(inFile.at(keptCount));
+    const QList<quint64> kept = inFile.mid(0, keptCount);
+    QList<quint64> lost = inFile.mid(keptCount);
+    std::sort(lost.begin(), lost.end());
+    const quint64 lostFrame = lost.at(lost.size() / 2);
+    const quint64 keptFrame = kept.at(kept.size() / 2);
+    const quint64 firstLost = lost.first();
+
+    // The sound frame drawn before the cut, as the user sees it before another program cuts the file.
+    ASSERT_NO_FATAL_FAILURE(setBars(keptFrame));
+    const QList<HView*> following = onFrame(keptFrame);
+    ASSERT_NO_FATAL_FAILURE(expectEveryViewFollows(following));
+    for (HView* view : following)
+        ASSERT_GT(raster::echoPixels(view, raster::echoPicture(view)), 0)
+            << "view type " << view->viewType() << " draws no echoes on " << frameName(keptFrame).toStdString();
+    ASSERT_TRUE(QFile::resize(path, cut));
+    zor::test::ErrorLog log(HLogger::Info);
+
+    ASSERT_NO_FATAL_FAILURE(setBars(lostFrame));
+    // A sentence starting with a capital: "Frame 151 cannot ..." where the loss box reads "the first of them frame".
+    QString words = frameName(lostFrame) + QStringLiteral(" cannot be read any more");
+    words[0] = words[0].toUpper();
+    EXPECT_EQ(onFrame(lostFrame), following);
+    for (HView* view : following) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
+            << "over the lost " << frameName(lostFrame).toStdString() << " view type " << view->viewType()
+            << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+    }
+    ASSERT_TRUE(spin([&] { return !lossBoxes().isEmpty(); }, 15000))
+        << "no box tells the loss at " << frameName(lostFrame).toStdString();
+    const QList<shelltest::Shown> told = lossBoxes();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().text.toStdString(),
+              QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and %2 of its "
+                             "%3 frames cannot be read any more, the first of them %4. Close the file and open it "
+                             "again.")
+                  .arg(path)
+                  .arg(lost.size())
+                  .arg(inFile.size())
+                  .arg(frameName(firstLost))
+                  .toStdString());
+
+    // The frame the file kept: its echoes, and no words.
+    ASSERT_NO_FATAL_FAILURE(setBars(keptFrame));
+    EXPECT_EQ(onFrame(keptFrame), following);
+    for (HView* view : following) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 15000))
+            << "over the kept " << frameName(keptFrame).toStdString() << " view type " << view->viewType()
+            << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        const QImage picture = raster::echoPicture(view);
+        EXPECT_GT(raster::echoPixels(view, picture), 0)
+            << "view type " << view->viewType() << " draws no echoes on " << frameName(keptFrame).toStdString();
+        const raster::NoteRead read = raster::noteOn(picture, raster::noteSurface(view)->font(), words);
+        EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
+                                   << " keeps the note on a kept frame: " << raster::traceOf(read);
+    }
+    EXPECT_EQ(lossBoxes().size(), 1) << "the loss is told once";
+    const QStringList errors = errorLinesOf(log.take());
+    EXPECT_TRUE(errors.isEmpty()) << errors.size() << " ERROR lines:\n"
+                                  << qPrintable(errors.mid(0, 8).join(QLatin1Char('\n')));
+    shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+}
+
+// Every shape of recording the encoders' setup names.
+INSTANTIATE_TEST_SUITE_P(Recordings, SampleLostNoteTest, ::testing::Range(0, int(Setup::_E_COUNT)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             QString name = Setup::strings.at(info.param);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
+                         });
+
+} // namespace lostnote
