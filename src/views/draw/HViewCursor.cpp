@@ -773,10 +773,13 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
             // A pointer passing over the picture takes the crosshair across the lines, drawn on the one under it,
             // but leaves its line, which its links hand on to the views: the views stay on the line and scan frame
             // they show until a click.
-            if (mPointerPassing)
+            if (mPointerPassing) {
                 placed->setEncoderPosition(index, placed->scanEncoder());
-            else
+                mApartFromLine = true;
+            } else {
                 moveToIndexLine(*placed, index);
+                mApartFromLine = false;
+            }
         }
         const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
         if (beam >= 0) {
@@ -1154,7 +1157,7 @@ void HViewCursor::adjustIndexEncoderPos(session::CursorPos* point)
     try {
         param::Transaction guard;
         session::Cursor* cursor = point->myCursor();
-        if (!cursor || !cursor->wasPositioned.get().value())
+        if (!cursor || !cursor->wasPositioned.get().value() || mApartFromLine)
             return;
         // The point's line is its index frame, which the bars name and the views read their frames from; its X
         // stays where its beam took it, beside the line's exits or beyond them. Only an index position that left

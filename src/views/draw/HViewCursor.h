@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <mutex>
@@ -295,6 +296,9 @@ protected:
     QTimer mPeakFlankTimer;
     QPointF mGrabOffset;
     bool mPointerPassing = false;
+    // Set while a passing pointer left the point on another line than its frame's: the peak is read there, under
+    // the pointer, not taken back onto the frame's line (read by the view's rendering thread).
+    std::atomic<bool> mApartFromLine{false};
     bool mVisible = true;
     const bool mSelectable;
 

@@ -15,6 +15,7 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/class/merged/HMergedTopView.h"
+#include "views/draw/Colouring16Bits.h"
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/shell/RasterKit.h"
@@ -117,15 +118,43 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
         ASSERT_NE(cross, nullptr) << "the view's crosshair";
         const std::string before = placeText();
         const QSize size = view->widget()->size();
+        // Where the view draws data, as the screen shows it without its cursors: a merged view draws none between
+        // its lines' bands.
+        QList<HViewCursor*> shown;
+        for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+            if (HViewCursor* c = view->cursorManager().cursorAt(i); c && c->isVisible())
+                shown << c;
+        const QImage picture = shelltest::raster::settled(view, false);
+        for (HViewCursor* c : shown)
+            c->setVisible(true);
+        // The palette's amplitude colours: the fill where a merged view holds no line is none of them.
+        QSet<QRgb> amplitudes;
+        const QVector<QRgb>& table = view->viewState().colorTable;
+        for (int k = 0; k < nodataColorIndex && k < table.size(); ++k)
+            amplitudes.insert(table[k] | 0xFF000000u);
+        // The views of one line place the crosshair on their cells as before; the merged views take it across the
+        // lines.
+        const bool isMerged = qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view);
         int followed = 0;
+        int overData = 0;
+        QStringList strayed;
         for (int i = 1; i < 8; ++i)
             for (int j = 1; j < 8; ++j) {
                 const QPoint at(size.width() * i / 8, size.height() * j / 8);
                 // Over another cursor's handle the crosshair hides.
                 if (!view->cursorManager().cursorNameAt(at).isEmpty())
                     continue;
+                // On a merged view, over any line's band, not only the one the views show.
+                const bool overBand =
+                    isMerged && picture.valid(at) && amplitudes.contains(picture.pixel(at) | 0xFF000000u);
+                // From a pixel beside, as a pointer arrives.
+                pass(view, at + QPoint(0, 1));
                 pass(view, at);
                 ++passed;
+                // Read there once the view drew it and read its peak: a merged view's cursor reads its peak on the
+                // line its point stands on.
+                if (overBand)
+                    settle(view);
                 QPoint drawn(-1000, -1000);
                 {
                     param::Transaction guard;
@@ -135,9 +164,23 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
                 }
                 // Within a beam's or a frame's cell of the pointer: the crosshair stands on what the view draws.
                 followed += (drawn - at).manhattanLength() <= 12 ? 1 : 0;
+                if (overBand) {
+                    ++overData;
+                    if ((drawn - at).manhattanLength() > 12)
+                        strayed << QStringLiteral("(%1, %2) drawn at (%3, %4)")
+                                       .arg(at.x())
+                                       .arg(at.y())
+                                       .arg(drawn.x())
+                                       .arg(drawn.y());
+                }
                 EXPECT_EQ(placeText(), before) << "after the pointer passed at " << at.x() << ", " << at.y();
             }
         EXPECT_GT(followed, 0) << "the crosshair followed the pointer nowhere";
+        if (isMerged)
+            EXPECT_GT(overData, 0) << "the pointer passed over no line's band";
+        EXPECT_TRUE(strayed.isEmpty()) << strayed.size() << " of " << overData
+                                       << " passes over a line's band left the crosshair apart from the pointer: "
+                                       << strayed.join(QStringLiteral("; ")).toStdString();
         // Whatever the pointer passed did reaches the views after their next events: still where they were.
         QCoreApplication::processEvents();
         EXPECT_EQ(placeText(), before);
