@@ -1615,6 +1615,12 @@ void HView::refreshEncPos()
 
 // ---- Data feed
 
+void HView::askThread(void (ViewThread::*request)(), const char* name)
+{
+    if (!mViewThread->askQueued(request))
+        HLogger::error(QStringLiteral("Can't call %1 slot of mViewThread").arg(QLatin1String(name)));
+}
+
 void HView::executeViewThread()
 {
     if (isWidgetDestroying())
@@ -1622,8 +1628,7 @@ void HView::executeViewThread()
     DatafeedMutexLocker locker(this);
     try {
         if (mAnalysisMode) {
-            if (!QMetaObject::invokeMethod(mViewThread, "requestPipelineAnalysisExec", Qt::QueuedConnection))
-                HLogger::error(QStringLiteral("Can't call requestPipelineAnalysisExec slot of mViewThread"));
+            askThread(&ViewThread::requestPipelineAnalysisExec, "requestPipelineAnalysisExec");
             refreshEncPos();
         } else {
             runLastFrameIfPaused();
@@ -1654,8 +1659,7 @@ void HView::requestRender()
         return;
     try {
         if (mAnalysisMode) {
-            if (!QMetaObject::invokeMethod(mViewThread, "requestCumulatedSlicesExec", Qt::QueuedConnection))
-                HLogger::error(QStringLiteral("Can't call requestCumulatedSlicesExec slot of mViewThread"));
+            askThread(&ViewThread::requestCumulatedSlicesExec, "requestCumulatedSlicesExec");
         } else {
             runLastFrameIfPaused();
         }
@@ -1716,10 +1720,32 @@ void HView::updateViewThreadSettings()
             HLogger::error(QStringLiteral("Failed in HView::updateViewThreadSettings  : %1").arg(e.message()));
         }
     }
-    if (mViewType >= 36 && mViewType <= 42)
-        QMetaObject::invokeMethod(&mRunTimer, "start", Qt::QueuedConnection, Q_ARG(int, 500));
-    else
+    if (mViewType >= 36 && mViewType <= 42) {
+        mRunStartsQueued.fetch_add(1);
+        QMetaObject::invokeMethod(
+            &mRunTimer,
+            [this] {
+                mRunTimer.start(500);
+                mRunStartsQueued.fetch_sub(1);
+            },
+            Qt::QueuedConnection);
+    } else
         executeViewThread();
+}
+
+bool HView::isPipelineBusy() const
+{
+    if (mRunStartsQueued.load() > 0 || mRunTimer.isActive() || isRendering())
+        return true;
+    if (mViewThread && mViewThread->isBusy())
+        return true;
+    try {
+        param::Transaction guard;
+        // Tripped until updateViewThreadSettings hands the new settings over.
+        return mMasterCursorBreaker && mMasterCursorBreaker->get().value();
+    } catch (const Exception&) {
+        return false;
+    }
 }
 
 void HView::followShownFrame()

@@ -141,6 +141,10 @@ public:
 
     // Read without the lock, hence atomic.
     bool isRendering() const { return mRendering.load(std::memory_order_acquire); }
+    // Whether the picture and the cursors' readings may still change on their own: a change of the pipeline's
+    // settings not yet handed over, a run waiting on the refresh timer, a pass asked for or running, or a list being
+    // drawn. A merged view's pass draws its lines one after the other. Only in the GUI thread.
+    bool isPipelineBusy() const;
     int datafeedLockDepth() const { return mDatafeedLockDepth.load(std::memory_order_acquire); }
     bool isStarted() const { return mStarted; }
     // The rendering thread handed its pending resize to the GUI thread, which has not made it yet.
@@ -494,6 +498,8 @@ private:
     void addModel(const QString& masterCursorName);
     // The queued run of the last frame of a paused live file; nothing in the other states.
     void runLastFrameIfPaused();
+    // Queues that request to the rendering thread.
+    void askThread(void (ViewThread::*request)(), const char* name);
     void updateParamSysCriticalLocked();
     // The rendering thread's pending resize, made here on the GUI thread by a queued call; the thread draws what it
     // held back once the view is laid out. One call at a time is queued.
@@ -522,6 +528,8 @@ protected:
     int mExtractorKind = -1;
     int mCumulatorKind = -1;
     QTimer mRunTimer;
+    // Starts of mRunTimer queued and not yet made.
+    std::atomic<int> mRunStartsQueued{0};
     bool mZoomAllowed = false;
     bool mDragging = false;
     int mMouseState = 0;

@@ -14,6 +14,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -193,6 +194,19 @@ void ViewThread::setSettingsAnalysis(ReaderSettings readerSettings, ExtractorSet
     viewThreadApplySettings(mStepList->at(last), cumulatorSettings);
 }
 
+bool ViewThread::askQueued(void (ViewThread::*request)())
+{
+    mQueuedAsks.fetch_add(1);
+    // The thread counts the request as pending before it stops counting it as queued.
+    if (zor::sync::invokeQueued(this, [this, request] {
+            (this->*request)();
+            mQueuedAsks.fetch_sub(1);
+        }))
+        return true;
+    mQueuedAsks.fetch_sub(1);
+    return false;
+}
+
 void ViewThread::requestPipelineAnalysisExec()
 {
     mPendingAnalysisRequests.fetch_add(1);
@@ -211,8 +225,25 @@ void ViewThread::requestCumulatedSlicesExec()
     }
 }
 
+namespace {
+
+// Marks a pass under way from before its request is counted off, so that the view is never seen idle between them.
+struct PassRunning
+{
+    std::atomic<bool>& running;
+    explicit PassRunning(std::atomic<bool>& flag)
+        : running(flag)
+    {
+        running.store(true);
+    }
+    ~PassRunning() { running.store(false); }
+};
+
+} // namespace
+
 void ViewThread::executePipelineAnalysis()
 {
+    const PassRunning marked(mPassRunning);
     if (mPendingAnalysisRequests.fetch_sub(1) - 1 != 0)
         return;
     if (!mStepList || mStepList->isEmpty())
@@ -259,6 +290,7 @@ void ViewThread::runAnalysisPass()
 
 void ViewThread::executeCumulatorPipelineState()
 {
+    const PassRunning marked(mPassRunning);
     if (mPendingCumulatedRequests.fetch_sub(1) - 1 != 0)
         return;
     if (!mStepList || mStepList->isEmpty())

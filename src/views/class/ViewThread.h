@@ -43,6 +43,15 @@ public:
 
     int pendingAnalysisRequests() const { return mPendingAnalysisRequests.load(); }
     int pendingCumulatedRequests() const { return mPendingCumulatedRequests.load(); }
+    // Queues that request (requestPipelineAnalysisExec, requestCumulatedSlicesExec) to the thread, counted until the
+    // thread takes it; false when it cannot be queued.
+    bool askQueued(void (ViewThread::*request)());
+    // A request queued or pending, or a pass (or the cumulator's slices handed on again) under way.
+    bool isBusy() const
+    {
+        return mQueuedAsks.load() > 0 || mPendingAnalysisRequests.load() > 0 || mPendingCumulatedRequests.load() > 0 ||
+               mPassRunning.load();
+    }
     // The pipeline; only while run() is active, and only for the thread itself.
     zor::datasource::StepList* stepList() const { return mStepList; }
 
@@ -101,6 +110,8 @@ private:
     const bool mAnalysisMode;
     std::atomic<int> mPendingAnalysisRequests{0};
     std::atomic<int> mPendingCumulatedRequests{0};
+    std::atomic<bool> mPassRunning{false};
+    std::atomic<int> mQueuedAsks{0};
     // Set by stop(): a running pass ends at its next frame.
     std::atomic<bool> mStopping{false};
     // Set by the thread as its last write, read by stop() once the thread has ended.

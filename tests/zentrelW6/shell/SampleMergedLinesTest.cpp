@@ -205,24 +205,28 @@ TEST_P(SampleMergedLinesTest, everyLineIsDrawnWholeAndADoubleClickOnItTakesTheBa
             Reading mine;
             Reading gate;
             QList<double> bars;
+            bool busy = true;
+            // Read once both views are at rest: the merged view reads the recording again after the move, line by
+            // line, its cursor reading nothing on a line not read yet, and then reads what it read before the pass.
             const bool agreed = spin(
                 [&] {
+                    busy = view->isPipelineBusy() || aScan->isPipelineBusy();
                     bars = shelltest::raster::indexFrameBars(window);
                     mine = readingOf(own);
                     gate = readingOf(g1);
-                    return !bars.isEmpty() &&
+                    return !busy && !bars.isEmpty() &&
                            std::all_of(bars.begin(), bars.end(), [&](double bar) { return bar == q + 1; }) &&
                            mine.line == q && gate.line == q && !std::isnan(mine.amplitude) &&
-                           (onBeam ? mine.amplitude == gate.amplitude : mine.amplitude >= 15.0) &&
-                           !aScan->isRendering();
+                           (onBeam ? mine.amplitude == gate.amplitude : mine.amplitude >= 15.0);
                 },
                 8000);
             QStringList read;
             for (double bar : bars)
                 read << QString::number(bar);
-            EXPECT_TRUE(agreed) << "Index Frame bars " << read.join(QLatin1Char(' ')).toStdString() << "; "
-                                << name.toStdString() << " on line " << mine.line + 1 << " reads " << mine.amplitude
-                                << " %, G1 on line " << gate.line + 1 << " reads " << gate.amplitude << " %";
+            EXPECT_TRUE(agreed) << (busy ? "still reading; " : "") << "Index Frame bars "
+                                << read.join(QLatin1Char(' ')).toStdString() << "; " << name.toStdString()
+                                << " on line " << mine.line + 1 << " reads " << mine.amplitude << " %, G1 on line "
+                                << gate.line + 1 << " reads " << gate.amplitude << " %";
         }
     }
 }
