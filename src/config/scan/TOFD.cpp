@@ -580,7 +580,14 @@ void TOFD::RemovalChild<Base>::fromElement(const QDomElement& element)
     if (isShown())
         Base::fromElement(element);
     else
-        this->setValue(hiddenValue());
+        hide();
+}
+
+template <class Base>
+void TOFD::RemovalChild<Base>::hide()
+{
+    param::Transaction guard;
+    this->setValue(hiddenValue());
 }
 
 namespace {
@@ -748,6 +755,20 @@ TOFD::~TOFD() = default;
 int TOFD::classType() const
 {
     return 3;
+}
+
+void TOFD::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    ScanMono::fromElement(element);
+    if (isAnalysing())
+        return;
+    // The start before the range, whose limit it sets.
+    lwRemovalActive.hide();
+    lWRemovalIndicators.hide();
+    lwRemovalThreshold.hide();
+    lwRemovalZoneStart.hide();
+    lwRemovalZoneRange.hide();
 }
 
 bool TOFD::isAnalysing() const

@@ -215,6 +215,8 @@ public:
         using TofdChild<Base>::TofdChild;
         bool isShown() const override;
         void fromElement(const QDomElement& element) override;
+        // Back to the value a file read outside the analysis leaves.
+        void hide();
 
     protected:
         // The value a file read outside the analysis leaves.
@@ -305,6 +307,9 @@ public:
     ~TOFD() override;
 
     int classType() const override;
+    // Outside the analysis, every removal setting is reset, named in the element or not: the save names them all,
+    // so a reset of only the named ones would open a saved file otherwise than the file it was saved from.
+    void fromElement(const QDomElement& element) override;
     // Pitch-catch, travel mode, rectification, smoothing and contouring are fixed.
     bool isEnabled(const Param* child = nullptr) const override;
     // The mono-element fill with the foci where the beams cross under the pair's centre.

@@ -323,6 +323,42 @@ TEST_F(TofdScanTest, removalSettingsAreShownOnlyWhileAnalysingAndAFileReadOutsid
     EXPECT_DOUBLE_EQ(scan->lwRemovalZoneRange.get().value(), 0);
 }
 
+TEST_F(TofdScanTest, aFileReadOutsideTheAnalysisResetsTheRemovalSettingsItDoesNotNameAndReopensAsSaved)
+{
+    Transaction guard;
+    TOFD* scan = pair();
+    scan->startPath.setValue(zor::datatype::TravelLength(15));
+    config.analysis().setValue(zor::BaseType<bool>(true));
+    scan->lwRemovalActive.setValue(zor::BaseType<bool>(true));
+    scan->lWRemovalIndicators.setValue(zor::BaseType<bool>(true));
+    scan->lwRemovalThreshold.setValue(zor::datatype::Percent(40));
+    scan->lwRemovalZoneStart.setValue(Lapse(8));
+    scan->lwRemovalZoneRange.setValue(Lapse(3));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    {
+        Transaction change;
+        config.analysis().setValue(zor::BaseType<bool>(false));
+        ASSERT_TRUE(change.validateAndCommitOrCancel());
+    }
+    // A scan element that names none of them, as a hand-written or older file holds it.
+    const QString partial = QStringLiteral("<config ver=\"2\"><scans><%1 ver=\"%2\" class=\"%3\">"
+                                           "<startPath leafValue=\"20\"/></%1></scans></config>")
+                                .arg(scan->objectName(), QString::number(scan->elementVersion()), tofdClass);
+    ASSERT_TRUE(applyXml(partial.toUtf8(), config));
+    Transaction read;
+    ASSERT_EQ(scanAt(config, 0), scan) << "the scan of the same kind and version is read into, not rebuilt";
+    EXPECT_DOUBLE_EQ(scan->startPath.get().value(), 20);
+    EXPECT_FALSE(bool(scan->lwRemovalActive.get()));
+    EXPECT_FALSE(bool(scan->lWRemovalIndicators.get()));
+    EXPECT_DOUBLE_EQ(scan->lwRemovalThreshold.get().value(), 90);
+    EXPECT_DOUBLE_EQ(scan->lwRemovalZoneStart.get().value(), scan->startTime.get().value());
+    EXPECT_DOUBLE_EQ(scan->lwRemovalZoneRange.get().value(), 0);
+    // Saved and read again, it is the same configuration.
+    const QByteArray saved = savedXml(config);
+    ASSERT_TRUE(applyXml(saved, config));
+    EXPECT_EQ(savedXml(config).toStdString(), saved.toStdString());
+}
+
 TEST_F(TofdScanTest, probesMustBeTwoSingleCrystalsOnWedgesOfOneRefractedAngle)
 {
     Transaction guard;
