@@ -283,6 +283,10 @@ bool CSVDoc::abandonOverLostFrames()
                 QList<quint64> ids = storage.frameIds();
                 std::sort(ids.begin(), ids.end());
                 for (const quint64 id : ids) {
+                    if (id < m_coveredLowest)
+                        continue;
+                    if (id > m_coveredHighest)
+                        break;
                     const Storage::Frame stored = storage.readFrame(id);
                     if (!stored.isEmpty() &&
                         !hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size()).isValid()) {

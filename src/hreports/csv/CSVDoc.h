@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <limits>
+
 class QIODevice;
 class QProgressDialog;
 class QSaveFile;
@@ -33,6 +35,13 @@ public:
     void setFileId(const QString& fileId) { m_fileId = fileId; }
     const QString& fileId() const { return m_fileId; }
     void setScanName(const QString& name) { scanName = name; }
+    // The frames the view's rows were read from (one index line of a raster), when not the whole recording: a
+    // damaged frame outside them is in none of its rows.
+    void setFramesCovered(quint64 lowest, quint64 highest)
+    {
+        m_coveredLowest = lowest;
+        m_coveredHighest = highest;
+    }
 
     // Writes the document; false when the file cannot be opened or written, which the user is told with the
     // reason and which leaves no new file at the path and an older one there as it was. A cancelled export answers
@@ -91,9 +100,9 @@ protected:
     // are not those of a recorded frame: another program wrote over them.
     static QString damagedFrameWords(const QString& frame, const QString& path);
     // A view's export over the open file's recording: given up whole (see abandon) when another program shortened
-    // the recording or copied another file over it since it was opened, or wrote over a recorded frame's bytes, so
-    // that the rows of the frames it lost pass neither for data nor for gaps no frame covered. Answers whether it was
-    // given up.
+    // the recording or copied another file over it since it was opened, or wrote over the bytes of a frame among
+    // those covered (see setFramesCovered), so that the rows of the frames it lost pass neither for data nor for gaps
+    // no frame covered. Answers whether it was given up.
     bool abandonOverLostFrames();
 
     CSVWriter writer;
@@ -115,6 +124,8 @@ private:
     bool m_abandoned = false;
     QString m_error;
     bool m_tellsFailures = true;
+    quint64 m_coveredLowest = 0;
+    quint64 m_coveredHighest = std::numeric_limits<quint64>::max();
 };
 
 } // namespace zor::config

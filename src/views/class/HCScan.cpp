@@ -204,6 +204,7 @@ void HCScan::exportToCSV(QString fileName)
         }
         doc->setFileId(fileKey());
         doc->setScanName(scanId());
+        coverIndexLine(*doc);
         doc->saveOrExport(fileName, QStringLiteral("C-scan"));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("HCScan::exportToCSV failed... ") + e.message());

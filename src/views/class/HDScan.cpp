@@ -139,6 +139,7 @@ void HDScan::exportToCSV(QString fileName)
     config::ViewDataCSVDoc doc(widget(), storedSliceList().list, true);
     doc.setFileId(fileKey());
     doc.setScanName(scanId());
+    coverIndexLine(doc);
     try {
         doc.saveOrExport(fileName, QStringLiteral("D-scan"));
     } catch (const Exception& e) {

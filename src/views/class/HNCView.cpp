@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
 #include "datasource/reader/ReaderSettings.h"
+#include "hreports/csv/CSVDoc.h"
 #include "param/ChildNotFoundException.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
@@ -356,23 +357,41 @@ void HNCView::updateParamSysRuntime()
 void HNCView::fillIndexLineFrames(datasource::ReaderSettings& settings, bool setEncoderPosition)
 {
     settings.frameIds.clear();
-    bool found = false;
+    long long first = 0;
+    long long end = 0;
     double index = 0.0;
     double scan = 0.0;
+    const bool found = indexLineFrames(first, end, &index, &scan);
+    for (long long f = std::max(first, 0LL); f < end; ++f)
+        settings.frameIds.append(quint32(f));
+    if (found && setEncoderPosition && mDataDims.encodingMode != 0)
+        setEncPos(index, scan, 0.0);
+}
+
+bool HNCView::indexLineFrames(long long& first, long long& end, double* index, double* scan)
+{
     try {
         param::Transaction guard;
         session::Cursor& master = view::viewMasterCursor(mDataDims);
         if (master.pointQty.get().value() == 0)
-            return;
+            return false;
         const session::CursorPos* point = master.point[0u];
-        const long long first = mDataDims.firstFrame + (long long)mDataDims.frameStep * point->indexFrame();
-        for (long long f = std::max(first, 0LL); f < first + mDataDims.frameQty; ++f)
-            settings.frameIds.append(quint32(f));
-        index = point->indexEncoder();
-        scan = point->scanEncoder();
-        found = true;
+        first = mDataDims.firstFrame + (long long)mDataDims.frameStep * point->indexFrame();
+        end = first + mDataDims.frameQty;
+        if (index)
+            *index = point->indexEncoder();
+        if (scan)
+            *scan = point->scanEncoder();
+        return true;
     } catch (const param::ChildNotFoundException&) {
+        return false;
     }
-    if (found && setEncoderPosition && mDataDims.encodingMode != 0)
-        setEncPos(index, scan, 0.0);
+}
+
+void HNCView::coverIndexLine(config::CSVDoc& doc)
+{
+    long long first = 0;
+    long long end = 0;
+    if (indexLineFrames(first, end) && end > std::max(first, 0LL))
+        doc.setFramesCovered(quint64(std::max(first, 0LL)), quint64(end - 1));
 }

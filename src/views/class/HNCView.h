@@ -2,6 +2,10 @@
 
 #include "views/class/HView.h"
 
+namespace zor::config {
+class CSVDoc;
+}
+
 // The base of the 2D views laid out along the acquisition order of the frames: a frame window that zooms and
 // scrolls with the wheel, the mouse, the gestures and the frame's scroll requests, the per-pixel index map of its
 // colouring, the scale record, and a rendering thread at high priority.
@@ -51,6 +55,10 @@ protected:
     // The reader replays frameQty frames of the index line the master cursor stands on, from the window's first
     // frame; an encoded file may also move the view to the cursor's encoder position.
     void fillIndexLineFrames(zor::datasource::ReaderSettings& settings, bool setEncoderPosition);
+    // The frames fillIndexLineFrames hands the reader, [first, end); false while the master cursor has no point.
+    bool indexLineFrames(long long& first, long long& end, double* index = nullptr, double* scan = nullptr);
+    // An export of the view's rows covers the frames of the index line it shows, not the whole recording.
+    void coverIndexLine(zor::config::CSVDoc& doc);
     // The reader replays every frame of the file in file order (the merged views); an encoded file moves the view
     // to the master cursor's encoder position.
     void fillEveryFrame(zor::datasource::ReaderSettings& settings);

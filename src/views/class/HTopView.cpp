@@ -184,6 +184,7 @@ void HTopView::exportToCSV(QString fileName)
         doc = std::make_unique<config::ViewDataCSVDoc>(widget(), slices, isEndView());
     doc->setFileId(fileKey());
     doc->setScanName(scanId());
+    coverIndexLine(*doc);
     try {
         doc->saveOrExport(fileName, isEndView() ? QStringLiteral("End") : QStringLiteral("Top"));
     } catch (const Exception& e) {

@@ -113,10 +113,10 @@ inline FrameIndex frameIndexOf(config::File* file)
     return frames;
 }
 
-// Writes `target`: the recording `source` with the first 64 bytes of its first frame (the lowest id) written over by
-// bytes no record starts with, read from the file's own index (its offset at byte 24, then a count and entries of id
-// and offset, big-endian), not through the program's reader.
-inline void writeWithFirstFrameDamaged(const QString& source, const QString& target)
+// Writes `target`: the recording `source` with the first 64 bytes of its first frame (the lowest id), or of its last
+// (the highest) when `last`, written over by bytes no record starts with, read from the file's own index (its offset
+// at byte 24, then a count and entries of id and offset, big-endian), not through the program's reader.
+inline void writeWithFrameDamaged(const QString& source, const QString& target, bool last)
 {
     QByteArray bytes;
     {
@@ -130,13 +130,13 @@ inline void writeWithFirstFrameDamaged(const QString& source, const QString& tar
     ASSERT_LT(indexAt + 4, bytes.size());
     const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
     ASSERT_LE(indexAt + 4 + qint64(count) * 16, bytes.size());
-    qint64 lowest = -1;
+    qint64 picked = -1;
     qint64 offset = -1;
     for (quint32 i = 0; i < count; ++i) {
         const char* entry = bytes.constData() + indexAt + 4 + 16 * qint64(i);
         const qint64 id = qFromBigEndian<qint64>(entry);
-        if (lowest < 0 || id < lowest) {
-            lowest = id;
+        if (picked < 0 || (last ? id > picked : id < picked)) {
+            picked = id;
             offset = qFromBigEndian<qint64>(entry + 8);
         }
     }
@@ -146,6 +146,11 @@ inline void writeWithFirstFrameDamaged(const QString& source, const QString& tar
     QFile out(target);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+inline void writeWithFirstFrameDamaged(const QString& source, const QString& target)
+{
+    writeWithFrameDamaged(source, target, false);
 }
 
 // The words a one-frame view shows over a scan frame (counted from 0) its line (counted from 0) did not record: the

@@ -252,4 +252,97 @@ TEST_F(SampleTrialFindsTest, aViewsExportOverADamagedFrameIsRefusedInWordsAndLea
     EXPECT_GE(refused, 2);
 }
 
+// A view that shows one index line of the raster (the C-scan, the B-scan, the thickness B-scan) exports that line's
+// rows: a damaged frame of another line is in none of them, and the export is written; on the damaged frame's line it
+// is refused in the merged C-scan's words. The merged C-scan covers every line and refuses on each; a view of the
+// frame at the cursor writes a whole one.
+TEST_F(SampleTrialFindsTest, aDamagedFrameRefusesOnlyTheExportsWhoseRowsHoldIt)
+{
+    const QStringList layouts{QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"),
+                              QStringLiteral(":/layouts/1pa/1PAV_1AH_1BH_1MCH.xml"),
+                              QStringLiteral(":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH.xml")};
+    for (int l = 0; l < layouts.size(); ++l) {
+        SCOPED_TRACE(layouts.at(l).toStdString());
+        QString recorded = dataPath;
+        if (l > 0) {
+            QString failed;
+            recorded = raster::record(copy.path(), QStringLiteral("layout%1").arg(l), raster::Raster{{5, 10, 20}, {12, 8, 6}},
+                                      layouts.at(l), failed);
+            ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        }
+        // The last recorded frame (the highest id: line 3) written over.
+        const QString damaged = copy.filePath(QStringLiteral("damaged-last%1-source.duzozi").arg(l));
+        ASSERT_NO_FATAL_FAILURE(raster::writeWithFrameDamaged(recorded, damaged, true));
+        ASSERT_NO_FATAL_FAILURE(openRecorded(QStringLiteral("damaged-last%1.duzozi").arg(l), damaged,
+                                             "the damaged raster's merged C-scan and A-scan"));
+        ASSERT_TRUE(spin(
+            [&] {
+                shown.collect();
+                return !shown.messages.isEmpty();
+            },
+            10000));
+        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+        const raster::FrameIndex frames = raster::frameIndexOf(file());
+        quint64 last = 0;
+        qint64 lowestOffset = 0;
+        ASSERT_TRUE(frames.lastOfLine(2, last, lowestOffset));
+        quint64 firstOfLine3 = last;
+        for (auto it = frames.offsets.cbegin(); it != frames.offsets.cend(); ++it)
+            if (it.key() / frames.perLine == 2)
+                firstOfLine3 = std::min(firstOfLine3, it.key());
+        ASSERT_LT(firstOfLine3, last);
+        const QString words = QStringLiteral("Error writing CSV file.\nThe CSV file was not written: %1 of \"%2\" is "
+                                             "damaged: its bytes do not have the form of a recorded frame.")
+                                  .arg(frames.name(last), openedPath());
+        const QByteArray older("older,file\n");
+        const QList<HView*> views = shelltest::viewsOf<HView>(window);
+        ASSERT_GE(views.size(), 4) << "the layout's A-scan, sectorial view, a one-line view and the merged C-scan";
+        int lineViews = 0;
+        // Line 1 at scan frame 10, then line 3 at its first frame: both whole.
+        for (const int line : {0, 2}) {
+            SCOPED_TRACE(QStringLiteral("line %1").arg(line + 1).toStdString());
+            const int scanFrame = line == 0 ? 9 : int(firstOfLine3 % frames.perLine);
+            ASSERT_NO_FATAL_FAILURE(raster::showFrameOnAScan(window, aScan, line, scanFrame));
+            ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
+                << qPrintable(aScan->missingFrameNote());
+            for (int k = 0; k < views.size(); ++k) {
+                HView* view = views.at(k);
+                SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+                const QString path = copy.filePath(QStringLiteral("last%1-line%2-view%3.csv").arg(l).arg(line).arg(k));
+                {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    ASSERT_EQ(out.write(older), older.size());
+                }
+                view->exportToCSV(path);
+                const bool holdsIt = dynamic_cast<HMergedCScan*>(view) || (!raster::showsOneFrame(view) && line == 2);
+                if (!raster::showsOneFrame(view) && !dynamic_cast<HMergedCScan*>(view) && line == 0)
+                    ++lineViews;
+                if (holdsIt) {
+                    EXPECT_TRUE(spin(
+                        [&] {
+                            shown.collect();
+                            return !shown.messages.isEmpty();
+                        },
+                        10000))
+                        << "no box names the damaged frame";
+                    const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+                    EXPECT_EQ(told.size(), 1);
+                    EXPECT_EQ(told.value(0).text.toStdString(), words.toStdString());
+                    EXPECT_EQ(shelltest::bytesOf(path), older) << "the older file was written over";
+                } else {
+                    shown.collect();
+                    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+                    shown.take([](const shelltest::Shown&) { return true; });
+                    const QByteArray written = shelltest::bytesOf(path);
+                    EXPECT_NE(written, older) << "the export was not written";
+                    if (!raster::showsOneFrame(view))
+                        EXPECT_TRUE(written.contains("#Data Type,ViewData")) << written.left(300).toStdString();
+                }
+            }
+        }
+        EXPECT_GE(lineViews, 1) << "the layout shows no view of one index line";
+    }
+}
+
 } // namespace trialfinds

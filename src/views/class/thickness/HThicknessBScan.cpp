@@ -161,6 +161,7 @@ void HThicknessBScan::exportToCSV(QString fileName)
     config::ViewDataCSVDoc doc(widget(), storedSliceList().list, true);
     doc.setFileId(fileKey());
     doc.setScanName(scanId());
+    coverIndexLine(doc);
     try {
         doc.saveOrExport(fileName, viewTypeName());
     } catch (const Exception& e) {
