@@ -43,6 +43,9 @@ public:
 
     // A frame that the readers walk: a whole first header whose scan count is 1 to 8.
     bool isValid() const;
+    // A frame as a recorder writes it: valid, and its scan blocks, as their headers give them, fill it exactly. A
+    // stored frame without that form had its bytes written over.
+    bool hasRecordForm() const { return isValid() && recordSize() == size(); }
 
     // The block of the scan with this scan index, or a null block when the frame does not hold it whole.
     ScanBlock scan(quint32 scanIndex) const;

@@ -275,7 +275,7 @@ QString unreadableFramesOf(const Storage& storage, bool namedByCount)
         } catch (const zor::Exception&) {
         }
         const hcl::FrameData record(reinterpret_cast<const uchar*>(frame.constData()), frame.size());
-        if (record.isValid() && record.recordSize() == record.size())
+        if (record.hasRecordForm())
             continue;
         if (counted)
             return File::tr("its frames do not have the size or the form of recorded frames (frame %1 of %2 cannot "

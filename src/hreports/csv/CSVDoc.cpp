@@ -289,7 +289,8 @@ bool CSVDoc::abandonOverLostFrames()
                         break;
                     const Storage::Frame stored = storage.readFrame(id);
                     if (!stored.isEmpty() &&
-                        !hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size()).isValid()) {
+                        !hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size())
+                             .hasRecordForm()) {
                         damaged = qint64(id);
                         break;
                     }

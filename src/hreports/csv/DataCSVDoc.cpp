@@ -163,13 +163,13 @@ void DataCSVDoc::exportFrame()
                          : hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size());
     const int frameStep = step;
     ++step;
+    // A recorded frame whose bytes were written over: the file would lack it, or hold only its header, without a
+    // word.
+    if (!stored.isEmpty() && !frame.hasRecordForm()) {
+        refuseDamaged(path, idOfStep(frameStep));
+        return;
+    }
     if (!frame.isValid()) {
-        // A recorded frame whose bytes were written over: the file would lack it, or hold only its header, without
-        // a word.
-        if (!stored.isEmpty()) {
-            refuseDamaged(path, idOfStep(frameStep));
-            return;
-        }
         setProgress(step);
         return;
     }

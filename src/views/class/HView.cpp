@@ -587,10 +587,10 @@ bool HView::frameWrittenOver(const Storage& storage, quint64 id)
     // follows.
     if (mCheckedFrame != qint64(id)) {
         const Storage::Frame bytes = storage.readFrame(id);
-        // As the exports judge it.
+        // As the open and the exports judge it.
         mCheckedFrameMalformed =
             !bytes.isEmpty() &&
-            !hcl::FrameData(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).isValid();
+            !hcl::FrameData(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).hasRecordForm();
         mCheckedFrame = qint64(id);
     }
     // A frame the file lost since reads as zeros in place: it keeps its own words.

@@ -113,10 +113,11 @@ inline FrameIndex frameIndexOf(config::File* file)
     return frames;
 }
 
-// Writes `target`: the recording `source` with the first 64 bytes of its first frame (the lowest id), or of its last
-// (the highest) when `last`, written over by bytes no record starts with, read from the file's own index (its offset
-// at byte 24, then a count and entries of id and offset, big-endian), not through the program's reader.
-inline void writeWithFrameDamaged(const QString& source, const QString& target, bool last)
+// Writes `target`: the recording `source` with 64 bytes of its first frame (the lowest id), or of its last (the
+// highest) when `last`, from `within` bytes into it written over by 0xff (at 0 bytes no record starts with; at 16 its
+// scan block's beam and sample counts, its scan count kept), read from the file's own index (its offset at byte 24,
+// then a count and entries of id and offset, big-endian), not through the program's reader.
+inline void writeWithFrameDamaged(const QString& source, const QString& target, bool last, int within = 0)
 {
     QByteArray bytes;
     {
@@ -141,16 +142,16 @@ inline void writeWithFrameDamaged(const QString& source, const QString& target, 
         }
     }
     ASSERT_GE(offset, 0);
-    ASSERT_LT(offset + 64, indexAt);
-    bytes.replace(int(offset), 64, QByteArray(64, '\xff'));
+    ASSERT_LT(offset + within + 64, indexAt);
+    bytes.replace(int(offset + within), 64, QByteArray(64, '\xff'));
     QFile out(target);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     ASSERT_EQ(out.write(bytes), bytes.size());
 }
 
-inline void writeWithFirstFrameDamaged(const QString& source, const QString& target)
+inline void writeWithFirstFrameDamaged(const QString& source, const QString& target, int within = 0)
 {
-    writeWithFrameDamaged(source, target, false);
+    writeWithFrameDamaged(source, target, false, within);
 }
 
 // The words a one-frame view shows over a scan frame (counted from 0) its line (counted from 0) did not record: the

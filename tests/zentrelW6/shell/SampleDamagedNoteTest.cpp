@@ -102,9 +102,10 @@ protected:
         ASSERT_NE(shelltest::viewOf<HNCSScan>(window), nullptr);
     }
 
-    // The recording opened with the first 64 bytes of one frame written over, its length kept: line 2's middle
-    // frame of the raster, the middle one of the one-line recording; `beside` is the recorded frame before it.
-    void openDamaged(quint64& damaged, quint64& beside)
+    // The recording opened with 64 bytes of one frame from `within` bytes into it written over, its length kept:
+    // line 2's middle frame of the raster, the middle one of the one-line recording; `beside` is the recorded frame
+    // before it.
+    void openDamaged(quint64& damaged, quint64& beside, int within = 0)
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
@@ -119,7 +120,7 @@ protected:
         ASSERT_GE(ids.size(), 3);
         damaged = ids.at(ids.size() / 2);
         beside = ids.at(ids.size() / 2 - 1);
-        ASSERT_NO_FATAL_FAILURE(reopenWrittenOver(frames.offsets.value(damaged)));
+        ASSERT_NO_FATAL_FAILURE(reopenWrittenOver(frames.offsets.value(damaged) + within));
     }
 
     // The recording opened with the first 64 bytes of the frame before the one at the file's end written over, its
@@ -251,6 +252,55 @@ TEST_P(SampleDamagedNoteTest, theOneFrameViewsSayAFrameWrittenOverIsDamagedInThe
         EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
                                    << " keeps the note on a whole frame: " << raster::traceOf(read);
     }
+}
+
+// A frame whose scan count still reads 1 but whose scan block's beam and sample counts another program wrote over:
+// its block no longer fills the frame (as the open judges the first and last frames), and no view has an echo of it
+// to draw. The views that show one frame call it damaged as they call a frame written over from its first byte, and
+// the A-scan's export of it is refused in the same words, an older file at the path left as it was, where it wrote a
+// file without data.
+TEST_P(SampleDamagedNoteTest, aFrameWhoseScanBlockCountsAreWrittenOverIsDamagedAsWhenItsFirstBytesAre)
+{
+    quint64 damaged = 0;
+    quint64 beside = 0;
+    ASSERT_NO_FATAL_FAILURE(openDamaged(damaged, beside, 16));
+    shown.collect();
+    EXPECT_TRUE(shown.messages.isEmpty()) << "the open told " << shown.messages.value(0).text.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(setBars(damaged));
+    const QString words =
+        sentence(damaged, QStringLiteral(" is damaged: its bytes do not have the form of a recorded frame"));
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
+            << "over the written-over " << frameName(damaged).toStdString() << " view type " << view->viewType()
+            << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+    }
+    const QString csv = copy.filePath(QStringLiteral("ascan.csv"));
+    const QByteArray older("older,file\n");
+    {
+        QFile out(csv);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(older), older.size());
+    }
+    shelltest::viewOf<HAScan>(window)->exportToCSV(csv);
+    ASSERT_TRUE(spin(
+        [&] {
+            shown.collect();
+            return !shown.messages.isEmpty();
+        },
+        10000))
+        << "no box names the damaged frame";
+    const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().text.toStdString(),
+              QStringLiteral("Error writing CSV file.\nThe CSV file was not written: %1 of \"%2\" is damaged: its "
+                             "bytes do not have the form of a recorded frame.")
+                  .arg(frameName(damaged), openedPath())
+                  .toStdString());
+    EXPECT_EQ(shelltest::bytesOf(csv), older) << "the older file was written over";
 }
 
 // A damaged frame beside one the file then lost (another program cut the file's end while it was open): each view

@@ -189,67 +189,72 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAdd
 
 // A view whose rows cover the whole recording (the C-scan, the merged C-scan) would write a damaged frame's row as
 // if its line recorded nothing there: its export is refused, naming the frame as the bars count it, and an older file
-// at the path stays as it was. A view that writes the frame at the cursor writes it when that frame is whole.
+// at the path stays as it was. A view that writes the frame at the cursor writes it when that frame is whole. Over
+// the frame's first bytes written over, and over its scan block's beam and sample counts with its scan count kept
+// (the blocks then no longer fill the frame).
 TEST_F(SampleTrialFindsTest, aViewsExportOverADamagedFrameIsRefusedInWordsAndLeavesAnOlderFileWhole)
 {
-    const QString damaged = copy.filePath(QStringLiteral("damaged-source.duzozi"));
-    ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged));
-    ASSERT_NO_FATAL_FAILURE(
-        openRecorded(QStringLiteral("damaged.duzozi"), damaged, "the damaged raster's merged C-scan and A-scan"));
-    ASSERT_TRUE(spin(
-        [&] {
-            shown.collect();
-            return !shown.messages.isEmpty();
-        },
-        10000));
-    shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
-    // The cursor on a whole frame of line 1 (scan frame 10), behind the damaged one (scan frame 6).
-    AnalysisBarCursor* bar = scanBar();
-    ASSERT_NE(bar, nullptr);
-    bar->spinBox()->setValue(10);
-    ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
-        << qPrintable(aScan->missingFrameNote());
-    const QString words = QStringLiteral("Error writing CSV file.\nThe CSV file was not written: Index Frame 1, Scan "
-                                         "Frame 6 of \"%1\" is damaged: its bytes do not have the form of a recorded "
-                                         "frame.")
-                              .arg(openedPath());
-    const QByteArray older("older,file\n");
-    int refused = 0;
-    int written = 0;
-    const QList<HView*> views = shelltest::viewsOf<HView>(window);
-    ASSERT_GE(views.size(), 4) << "the layout's A-scan, sectorial view, C-scan and merged C-scan";
-    for (int k = 0; k < views.size(); ++k) {
-        HView* view = views.at(k);
-        SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
-        const QString path = copy.filePath(QStringLiteral("view%1.csv").arg(k));
-        {
-            QFile out(path);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            ASSERT_EQ(out.write(older), older.size());
+    for (const int within : {0, 16}) {
+        SCOPED_TRACE(QStringLiteral("written over from byte %1 of the frame").arg(within).toStdString());
+        const QString damaged = copy.filePath(QStringLiteral("damaged-source%1.duzozi").arg(within));
+        ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged, within));
+        ASSERT_NO_FATAL_FAILURE(openRecorded(QStringLiteral("damaged%1.duzozi").arg(within), damaged,
+                                             "the damaged raster's merged C-scan and A-scan"));
+        ASSERT_TRUE(spin(
+            [&] {
+                shown.collect();
+                return !shown.messages.isEmpty();
+            },
+            10000));
+        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+        // The cursor on a whole frame of line 1 (scan frame 10), behind the damaged one (scan frame 6).
+        AnalysisBarCursor* bar = scanBar();
+        ASSERT_NE(bar, nullptr);
+        bar->spinBox()->setValue(10);
+        ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
+            << qPrintable(aScan->missingFrameNote());
+        const QString words =
+            QStringLiteral("Error writing CSV file.\nThe CSV file was not written: Index Frame 1, Scan Frame 6 of "
+                           "\"%1\" is damaged: its bytes do not have the form of a recorded frame.")
+                .arg(openedPath());
+        const QByteArray older("older,file\n");
+        int refused = 0;
+        int written = 0;
+        const QList<HView*> views = shelltest::viewsOf<HView>(window);
+        ASSERT_GE(views.size(), 4) << "the layout's A-scan, sectorial view, C-scan and merged C-scan";
+        for (int k = 0; k < views.size(); ++k) {
+            HView* view = views.at(k);
+            SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+            const QString path = copy.filePath(QStringLiteral("view%1-%2.csv").arg(k).arg(within));
+            {
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                ASSERT_EQ(out.write(older), older.size());
+            }
+            view->exportToCSV(path);
+            if (raster::showsOneFrame(view)) {
+                shown.collect();
+                EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+                EXPECT_NE(shelltest::bytesOf(path), older) << "the frame at the cursor was not written";
+                ++written;
+            } else {
+                EXPECT_TRUE(spin(
+                    [&] {
+                        shown.collect();
+                        return !shown.messages.isEmpty();
+                    },
+                    10000))
+                    << "no box names the damaged frame";
+                const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+                EXPECT_EQ(told.size(), 1);
+                EXPECT_EQ(told.value(0).text.toStdString(), words.toStdString());
+                EXPECT_EQ(shelltest::bytesOf(path), older) << "the older file was written over";
+                ++refused;
+            }
         }
-        view->exportToCSV(path);
-        if (raster::showsOneFrame(view)) {
-            shown.collect();
-            EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-            EXPECT_NE(shelltest::bytesOf(path), older) << "the frame at the cursor was not written";
-            ++written;
-        } else {
-            EXPECT_TRUE(spin(
-                [&] {
-                    shown.collect();
-                    return !shown.messages.isEmpty();
-                },
-                10000))
-                << "no box names the damaged frame";
-            const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
-            EXPECT_EQ(told.size(), 1);
-            EXPECT_EQ(told.value(0).text.toStdString(), words.toStdString());
-            EXPECT_EQ(shelltest::bytesOf(path), older) << "the older file was written over";
-            ++refused;
-        }
+        EXPECT_GE(written, 2);
+        EXPECT_GE(refused, 2);
     }
-    EXPECT_GE(written, 2);
-    EXPECT_GE(refused, 2);
 }
 
 // A view that shows one index line of the raster (the C-scan, the B-scan, the thickness B-scan) exports that line's
