@@ -1,7 +1,9 @@
 // A recording that another program cuts while it is open, of every shape the program reads (a raster, one encoded
 // line, frames counted in time): with the bars on a frame the file lost, every view that shows one frame says on its
 // picture that the frame cannot be read any more, the frame named as the loss message names it; on a frame the file
-// kept the views draw its echoes and say nothing. The loss is told once in a box and writes no ERROR line.
+// kept the views draw its echoes and say nothing. The loss is told once in a box and writes no ERROR line. A
+// recording stopped before its scan's end: past its last frame the views say the position holds no frame, in a
+// raster's words or a one-line recording's; frames counted in time end where the bars end.
 #include "param/enums/EnumsInspection.h"
 #include "sample/SampleMaker.h"
 #include "support/ErrorLog.h"
@@ -81,6 +83,28 @@ QString timeBasedOf(const QString& oneLine, const QString& target, QString& fail
     return target;
 }
 
+// The recording with only its first two thirds of frames, as one stopped before its scan's end stores them: the
+// scan keeps its length, its later positions hold no frame.
+QString stoppedEarlyOf(const QString& source, const QString& target, QString& failure)
+{
+    try {
+        const Storage in(source, Storage::ReadOnly);
+        Storage out(target, Storage::ReadWrite);
+        const QHash<QString, QVariant> values = in.values();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            out.setValue(it.key(), it.value());
+        QList<quint64> ids = in.frameIds();
+        std::sort(ids.begin(), ids.end());
+        for (int i = 0; i < ids.size() * 2 / 3; ++i)
+            out.writeFrame(ids.at(i), in.readFrame(ids.at(i)).bytes());
+        out.close(true);
+    } catch (const zor::Exception& e) {
+        failure = e.message();
+        return QString();
+    }
+    return target;
+}
+
 class SampleLostNoteTest : public ::testing::TestWithParam<int>
 {
 protected:
@@ -108,12 +132,17 @@ protected:
         }
         recorded[Setup::TIME_BASED] =
             timeBasedOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+        for (const auto& [shape, made] : recorded)
+            if (!made.isEmpty())
+                stoppedEarly[shape] =
+                    stoppedEarlyOf(made, folder->filePath(QStringLiteral("early%1.duzozi").arg(shape)), failure);
     }
     static void TearDownTestSuite()
     {
         delete folder;
         folder = nullptr;
         recorded.clear();
+        stoppedEarly.clear();
     }
     void TearDown() override
     {
@@ -124,15 +153,15 @@ protected:
     config::File* file() const { return shelltest::fileWithId(window->fileId()); }
 
     // A copy of the recording of the test's shape, open in a real window with its views that show one frame there.
-    void open()
+    void open(const std::map<int, QString>& made = recorded)
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        ASSERT_EQ(recorded.count(GetParam()), 1u)
+        ASSERT_EQ(made.count(GetParam()), 1u)
             << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
         shown.install();
         shelltest::closeEveryWindowAndFile();
         path = copy.filePath(QStringLiteral("cut.duzozi"));
-        ASSERT_TRUE(QFile::copy(recorded.at(GetParam()), path));
+        ASSERT_TRUE(QFile::copy(made.at(GetParam()), path));
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         window = shelltest::openSampleWindow(path);
         ASSERT_NE(window, nullptr);
@@ -216,6 +245,7 @@ protected:
 
     static inline QTemporaryDir* folder = nullptr;
     static inline std::map<int, QString> recorded;
+    static inline std::map<int, QString> stoppedEarly;
     static inline QString failure;
     QTemporaryDir copy;
     QString path;
@@ -303,6 +333,55 @@ TEST_P(SampleLostNoteTest, theOneFrameViewsSayAFrameTheFileLostCannotBeReadAndDr
     EXPECT_TRUE(errors.isEmpty()) << errors.size() << " ERROR lines:\n"
                                   << qPrintable(errors.mid(0, 8).join(QLatin1Char('\n')));
     shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+}
+
+TEST_P(SampleLostNoteTest, theOneFrameViewsSayAPositionTheRecordingStoppedBeforeHoldsNoFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(open(stoppedEarly));
+    QList<quint64> held;
+    {
+        Storage reader(path, Storage::ReadOnly);
+        held = reader.frameIds();
+    }
+    std::sort(held.begin(), held.end());
+    ASSERT_FALSE(held.isEmpty());
+    if (raster())
+        perLine = raster::frameIndexOf(file()).perLine;
+    // The bars' last position: past the last frame held on an encoded scan, which keeps its length; the last frame
+    // of frames counted in time, which the bars count.
+    QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
+    ASSERT_NE(scanBar, nullptr);
+    const quint64 lastLine = raster() ? held.last() / perLine : 0;
+    const quint64 last = lastLine * perLine + quint64(scanBar->maximum()) - 1;
+    const bool encoded = GetParam() != Setup::TIME_BASED;
+    ASSERT_EQ(std::binary_search(held.cbegin(), held.cend(), last), !encoded)
+        << "the bars' last position " << last + 1 << ", the last frame held " << held.last() + 1;
+    ASSERT_NO_FATAL_FAILURE(setBars(last));
+    const QList<HView*> following = onFrame(last);
+    ASSERT_NO_FATAL_FAILURE(expectEveryViewFollows(following));
+    QString words;
+    if (encoded) {
+        const int frame = int(raster() ? last % perLine : last);
+        const QString at = raster::notRecordedNote(file(), int(lastLine), frame).section(QLatin1Char(' '), -2);
+        words = raster() ? QStringLiteral("Line %1 recorded no frame at %2").arg(lastLine + 1).arg(at)
+                         : QStringLiteral("No frame was recorded at %1").arg(at);
+    }
+    for (HView* view : following) {
+        if (words.isEmpty()) {
+            EXPECT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 15000))
+                << "view type " << view->viewType() << " reads \"" << view->missingFrameNote().toStdString()
+                << "\" over the last frame";
+            EXPECT_GT(raster::echoPixels(view, raster::echoPicture(view)), 0)
+                << "view type " << view->viewType() << " draws no echoes on the last frame";
+            continue;
+        }
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
+            << "past the recording's end view type " << view->viewType() << " reads \""
+            << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+    }
 }
 
 // Every shape of recording the encoders' setup names.
