@@ -556,11 +556,14 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
         if (mAnalysisMode && frame >= 0 && storage.firstLostFrame(quint64(frame), quint64(frame)) == frame) {
             // Recorded, but another program cut it from the file since it was opened: not a frame a line missed.
             note = tr("%1 cannot be read any more").arg(storage.frameName(quint64(frame)));
-        } else if (mAnalysisMode && raster && frame >= 0 && !storage.holdsFrame(quint64(frame))) {
-            // The scan position in the user's unit, as the bars and labels give it.
+        } else if (mAnalysisMode && encoders.setup.isEncoded() && frame >= 0 && !storage.holdsFrame(quint64(frame))) {
+            // A position the encoder never reached: a raster's line that did not cover it, or a scan stopped before
+            // its end (the scan keeps its length). Frames counted in time are all held. The scan position in the
+            // user's unit, as the bars and labels give it.
             param::Leaf& position = const_cast<session::CursorPos&>(point).scanEncoderUser;
             const QString at = (position.uiLeaf() ? position.uiLeaf() : &position)->contentsString();
-            note = tr("Line %1 recorded no frame at %2").arg(point.indexFrame() + 1).arg(at);
+            note = raster ? tr("Line %1 recorded no frame at %2").arg(point.indexFrame() + 1).arg(at)
+                          : tr("No frame was recorded at %1").arg(at);
         } else if (mAnalysisMode && frame >= 0 && frameWrittenOver(storage, quint64(frame))) {
             // Recorded and in the file, but another program wrote over its bytes: the view has no echo of it to
             // draw. Named as the exports that refuse it name it ("frame n" on a one-line recording).

@@ -482,10 +482,11 @@ protected:
     // Called by the envelope callback's appender while the envelope is shown.
     virtual void envelopeHook() {}
     virtual void paintPartOverlay(QPainter*) {}
-    // A frame the master cursor names that the view cannot show: on a raster recording one its line did not record,
-    // on any recording one the file lost or one whose bytes another program wrote over. The view then says so on
-    // its picture instead of showing an empty one that reads as no echo. Inside the caller's Transaction; the frame
-    // is the file's (index frame x scan positions + scan frame). True when the note changed.
+    // A frame the master cursor names that the view cannot show: on an encoded recording one its line did not record
+    // (a raster's line, or a scan stopped before its end), on any recording one the file lost or one whose bytes
+    // another program wrote over. The view then says so on its picture instead of showing an empty one that reads
+    // as no echo. Inside the caller's Transaction; the frame is the file's (index frame x scan positions + scan
+    // frame). True when the note changed.
     bool noteFrameShown(const zor::session::CursorPos& point, long long frame);
     // Whether the file holds that frame with bytes that do not have the form of a recorded frame (another program
     // wrote over them); a lost frame is not. Read once per frame, not at each call.
