@@ -15,9 +15,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -147,7 +149,8 @@ void AnalysisBar::bindLeaf(zor::param::Leaf* leaf)
 {
     if (!leaf)
         return;
-    m_spinBox->setPrefix(leaf->uiNameMedium() + QStringLiteral(" - "));
+    m_name = leaf->uiNameMedium();
+    fitPrefix();
     leaf->connectAffected(this, SLOT(slotParamSysChanged()));
 }
 
@@ -223,6 +226,7 @@ void AnalysisBar::showLeaf()
                 m_spinBox->setMaximum(reading.maximum);
                 m_spinBox->setValue(reading.value);
                 m_spinBox->setDecimals(0);
+                fitPrefix();
             }
         }
     } catch (...) {
@@ -368,6 +372,53 @@ void AnalysisBar::focusOutEvent(QFocusEvent* event)
 {
     Q_EMIT signalLostFocus();
     QFrame::focusOutEvent(event);
+}
+
+void AnalysisBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    fitPrefix();
+}
+
+void AnalysisBar::fitPrefix()
+{
+    if (m_name.isEmpty())
+        return;
+    const QFontMetrics metrics(m_spinBox->fontMetrics());
+    // The spin box's text at the ends of its range, as its minimum size counts it.
+    const auto textWidth = [&](const QString& prefix) {
+        int widest = 0;
+        for (const double value : {m_spinBox->minimum(), m_spinBox->maximum()}) {
+            QString text = m_spinBox->textFromValue(value);
+            text.truncate(18);
+            widest =
+                std::max(widest, metrics.horizontalAdvance(prefix + text + m_spinBox->suffix() + QLatin1Char(' ')));
+        }
+        return widest;
+    };
+    // The frame and arrows of the spin box around its text.
+    const int chrome = std::max(0, m_spinBox->minimumSizeHint().width() - textWidth(m_spinBox->prefix()));
+    const QLayout* box = layout();
+    const int spacing = box ? std::max(0, box->spacing()) : 0;
+    int room = contentsRect().width();
+    if (box)
+        room -= box->contentsMargins().left() + box->contentsMargins().right();
+    room -= spacing + m_slider->minimumSizeHint().width();
+    if (!m_playButton->isHidden())
+        room -= spacing + m_playButton->sizeHint().width();
+    const QString dash = QStringLiteral(" - ");
+    const int forName = room - chrome - textWidth(QString()) - metrics.horizontalAdvance(dash);
+    QString prefix;
+    if (metrics.horizontalAdvance(m_name) <= forName) {
+        prefix = m_name + dash;
+    } else {
+        const QString elided = metrics.elidedText(m_name, Qt::ElideRight, forName);
+        // An ellipsis alone names nothing.
+        if (elided.size() > 1)
+            prefix = elided + dash;
+    }
+    if (prefix != m_spinBox->prefix())
+        m_spinBox->setPrefix(prefix);
 }
 
 void AnalysisBar::paintEvent(QPaintEvent*)

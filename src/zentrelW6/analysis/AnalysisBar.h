@@ -58,6 +58,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // The spin box prefix from the leaf's medium UI name, and the leaf's affected() to the refresh; the caller holds
     // a transaction. A missing leaf leaves the bar without either.
@@ -73,10 +74,14 @@ private:
     void writeLeaf(bool fromSlider);
     void startPlayTimer();
     void readFrameRate();
+    // The leaf's name before the value, shortened with an ellipsis (or left out) where the bar is too narrow for the
+    // spin box to hold it beside its widest value: the value is never cut.
+    void fitPrefix();
 
     QPushButton* m_playButton = nullptr;
     double m_frameRate = 8.0;
     QDoubleSpinBox* m_spinBox = nullptr;
+    QString m_name;
     QSlider* m_slider = nullptr;
     bool m_highlighted = false;
     int m_playTimer = -1;

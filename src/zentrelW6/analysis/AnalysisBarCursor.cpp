@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -91,6 +92,18 @@ void AnalysisBarCursor::aboutToWrite()
 bool AnalysisBarCursor::limitRange(double& minimum, double& maximum) const
 {
     const zor::enums::Axis::E axis = m_descriptor.axis;
+    if (axis == zor::enums::Axis::FOCAL_LAW) {
+        // The beams of the cursor's scan, counted from 1 as the frames are: the leaf itself takes any whole number.
+        zor::param::Transaction guard;
+        zor::session::Cursor* cursor = this->cursor();
+        zor::config::Scan* scan = cursor ? cursor->scan() : nullptr;
+        const double beams = scan ? double(scan->beamQty.get().value()) : 0.0;
+        if (beams < 1.0)
+            return false;
+        minimum = std::max(minimum, 1.0);
+        maximum = std::min(maximum, beams);
+        return true;
+    }
     const bool index = axis == zor::enums::Axis::INDEX_ENCODER;
     if (!index && axis != zor::enums::Axis::SCAN_ENCODER && axis != zor::enums::Axis::FRAME)
         return false;
