@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTimerEvent>
 
@@ -150,6 +151,8 @@ void AnalysisBar::bindLeaf(zor::param::Leaf* leaf)
     if (!leaf)
         return;
     m_name = leaf->uiNameMedium();
+    // The whole name, also where the bar shortens it.
+    m_spinBox->setToolTip(m_name);
     fitPrefix();
     leaf->connectAffected(this, SLOT(slotParamSysChanged()));
 }
@@ -380,6 +383,12 @@ void AnalysisBar::resizeEvent(QResizeEvent* event)
     fitPrefix();
 }
 
+void AnalysisBar::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    fitPrefix();
+}
+
 void AnalysisBar::fitPrefix()
 {
     if (m_name.isEmpty())
@@ -409,7 +418,8 @@ void AnalysisBar::fitPrefix()
     const QString dash = QStringLiteral(" - ");
     const int forName = room - chrome - textWidth(QString()) - metrics.horizontalAdvance(dash);
     QString prefix;
-    if (metrics.horizontalAdvance(m_name) <= forName) {
+    // A bar not laid out yet keeps the whole name.
+    if (!isVisible() || metrics.horizontalAdvance(m_name) <= forName) {
         prefix = m_name + dash;
     } else {
         const QString elided = metrics.elidedText(m_name, Qt::ElideRight, forName);

@@ -59,6 +59,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // The spin box prefix from the leaf's medium UI name, and the leaf's affected() to the refresh; the caller holds
     // a transaction. A missing leaf leaves the bar without either.

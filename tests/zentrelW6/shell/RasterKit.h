@@ -475,11 +475,11 @@ inline const Raster& threeLines()
     return raster;
 }
 
-// The window's visible bar whose prefix starts so ("Focal Law", "Scan Frame"), as a user finds it.
+// The window's visible bar whose name starts so ("Focal Law", "Scan Frame"), as its tooltip gives it whole.
 inline QDoubleSpinBox* barNamed(QWidget* window, const QString& prefix)
 {
     for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+        if (bar->spinBox()->toolTip().startsWith(prefix) && bar->isVisible())
             return bar->spinBox();
     return nullptr;
 }
@@ -939,7 +939,7 @@ protected:
         ASSERT_FALSE(frames.isEmpty()) << "a scan frame every line recorded";
         QDoubleSpinBox* frameBar = nullptr;
         for (AnalysisBarCursor* b : window->findChildren<AnalysisBarCursor*>())
-            if (b->isVisible() && b->spinBox()->prefix().startsWith(QStringLiteral("Scan Frame")))
+            if (b->isVisible() && b->spinBox()->toolTip().startsWith(QStringLiteral("Scan Frame")))
                 frameBar = b->spinBox();
         ASSERT_TRUE(frameBar) << "the Scan Frame bar";
         frameBar->setValue(frames.at(frames.size() / 2) + 1);

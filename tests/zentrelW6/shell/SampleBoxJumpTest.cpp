@@ -187,7 +187,7 @@ protected:
     QDoubleSpinBox* barNamed(const QString& prefix) const
     {
         for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+            if (bar->spinBox()->toolTip().startsWith(prefix) && bar->isVisible())
                 return bar->spinBox();
         return nullptr;
     }

@@ -216,7 +216,7 @@ protected:
     void setScanFrame(int frame)
     {
         for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(QStringLiteral("Scan Frame")) && bar->isVisible()) {
+            if (bar->spinBox()->toolTip().startsWith(QStringLiteral("Scan Frame")) && bar->isVisible()) {
                 bar->spinBox()->setValue(frame + 1);
                 return;
             }
