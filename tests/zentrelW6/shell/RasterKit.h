@@ -238,8 +238,8 @@ inline int loudPixels(HView* view, const QImage& picture)
     return n;
 }
 
-// The view's picture as the X server shows it, the cursors hidden, once two grabs a while apart agree (and, for a
-// view that draws echoes, it shows some).
+// The view's picture as the X server shows it, the cursors hidden, once two grabs a while apart agree with the view
+// at rest (and, for a view that draws echoes, it shows some).
 inline QImage settled(HView* view, bool drawsEchoes = true)
 {
     hideCursors(view);
@@ -251,8 +251,10 @@ inline QImage settled(HView* view, bool drawsEchoes = true)
             QThread::msleep(150);
             QCoreApplication::processEvents();
             const QImage now = onScreen(view->widget());
-            const bool same =
-                !now.isNull() && now == last && !view->isRendering() && (!drawsEchoes || loudPixels(view, now) > 0);
+            // A merged view reads the recording again a while after its master cursor moved: at rest once that
+            // pass is done.
+            const bool same = !now.isNull() && now == last && !view->isRendering() && !view->isPipelineBusy() &&
+                              (!drawsEchoes || loudPixels(view, now) > 0);
             last = now;
             return same;
         },

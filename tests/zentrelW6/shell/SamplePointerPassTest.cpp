@@ -138,43 +138,74 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
         int followed = 0;
         int overData = 0;
         QStringList strayed;
+        // A grid over the view and, on a merged view, the middle of every run of a line's band that the grid's
+        // columns and rows cross: the bands may be thin beside the fill between them at the window's size.
+        QList<QPoint> places;
         for (int i = 1; i < 8; ++i)
-            for (int j = 1; j < 8; ++j) {
-                const QPoint at(size.width() * i / 8, size.height() * j / 8);
-                // Over another cursor's handle the crosshair hides.
-                if (!view->cursorManager().cursorNameAt(at).isEmpty())
-                    continue;
-                // On a merged view, over any line's band, not only the one the views show.
-                const bool overBand =
-                    isMerged && picture.valid(at) && amplitudes.contains(picture.pixel(at) | 0xFF000000u);
-                // From a pixel beside, as a pointer arrives.
-                pass(view, at + QPoint(0, 1));
-                pass(view, at);
-                ++passed;
-                // Read there once the view drew it and read its peak: a merged view's cursor reads its peak on the
-                // line its point stands on.
-                if (overBand)
-                    settle(view);
-                QPoint drawn(-1000, -1000);
-                {
-                    param::Transaction guard;
-                    session::Cursor* c = session().cursorByName(cross->name());
-                    if (c && cross->isVisible())
-                        cross->pixelOfPosition(c->point[0u], drawn.rx(), drawn.ry());
+            for (int j = 1; j < 8; ++j)
+                places << QPoint(size.width() * i / 8, size.height() * j / 8);
+        if (isMerged) {
+            const auto inBand = [&](int x, int y) {
+                return picture.valid(x, y) && amplitudes.contains(picture.pixel(x, y) | 0xFF000000u);
+            };
+            for (int k = 2; k < 8; k += 2) {
+                const int x = size.width() * k / 8;
+                for (int y = 0, from = -1; y <= size.height(); ++y) {
+                    if (y < size.height() && inBand(x, y)) {
+                        from = from < 0 ? y : from;
+                    } else if (from >= 0) {
+                        if (y - from >= 3)
+                            places << QPoint(x, (from + y - 1) / 2);
+                        from = -1;
+                    }
                 }
-                // Within a beam's or a frame's cell of the pointer: the crosshair stands on what the view draws.
-                followed += (drawn - at).manhattanLength() <= 12 ? 1 : 0;
-                if (overBand) {
-                    ++overData;
-                    if ((drawn - at).manhattanLength() > 12)
-                        strayed << QStringLiteral("(%1, %2) drawn at (%3, %4)")
-                                       .arg(at.x())
-                                       .arg(at.y())
-                                       .arg(drawn.x())
-                                       .arg(drawn.y());
+                const int y = size.height() * k / 8;
+                for (int x = 0, from = -1; x <= size.width(); ++x) {
+                    if (x < size.width() && inBand(x, y)) {
+                        from = from < 0 ? x : from;
+                    } else if (from >= 0) {
+                        if (x - from >= 3)
+                            places << QPoint((from + x - 1) / 2, y);
+                        from = -1;
+                    }
                 }
-                EXPECT_EQ(placeText(), before) << "after the pointer passed at " << at.x() << ", " << at.y();
             }
+        }
+        for (const QPoint& at : places) {
+            // Over another cursor's handle the crosshair hides.
+            if (!view->cursorManager().cursorNameAt(at).isEmpty())
+                continue;
+            // On a merged view, over any line's band, not only the one the views show.
+            const bool overBand =
+                isMerged && picture.valid(at) && amplitudes.contains(picture.pixel(at) | 0xFF000000u);
+            // From a pixel beside, as a pointer arrives.
+            pass(view, at + QPoint(0, 1));
+            pass(view, at);
+            ++passed;
+            // Read there once the view drew it and read its peak: a merged view's cursor reads its peak on the
+            // line its point stands on.
+            if (overBand)
+                settle(view);
+            QPoint drawn(-1000, -1000);
+            {
+                param::Transaction guard;
+                session::Cursor* c = session().cursorByName(cross->name());
+                if (c && cross->isVisible())
+                    cross->pixelOfPosition(c->point[0u], drawn.rx(), drawn.ry());
+            }
+            // Within a beam's or a frame's cell of the pointer: the crosshair stands on what the view draws.
+            followed += (drawn - at).manhattanLength() <= 12 ? 1 : 0;
+            if (overBand) {
+                ++overData;
+                if ((drawn - at).manhattanLength() > 12)
+                    strayed << QStringLiteral("(%1, %2) drawn at (%3, %4)")
+                                   .arg(at.x())
+                                   .arg(at.y())
+                                   .arg(drawn.x())
+                                   .arg(drawn.y());
+            }
+            EXPECT_EQ(placeText(), before) << "after the pointer passed at " << at.x() << ", " << at.y();
+        }
         EXPECT_GT(followed, 0) << "the crosshair followed the pointer nowhere";
         if (isMerged)
             EXPECT_GT(overData, 0) << "the pointer passed over no line's band";
