@@ -607,7 +607,8 @@ QRect HView::noteBox(QFont font, int w, int h, const QString& note)
     constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
     const QRect text =
         QFontMetrics(font).boundingRect(QRect(0, 0, std::max(w - 12, 1), h), flags, note).adjusted(-6, -4, 6, 4);
-    return QRect(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text.size());
+    // Taller than the picture, it starts at the top: its opening words name the frame.
+    return QRect(QPoint((w - text.width()) / 2, std::max((h - text.height()) / 2, 0)), text.size());
 }
 
 void HView::paintNote(QPainter* painter, const QString& note)

@@ -132,7 +132,7 @@ public:
     // The words the view shows on its picture where the line it shows recorded no frame at its cursor's scan
     // position; empty while the frame is there.
     const QString& missingFrameNote() const { return mMissingFrameNote; }
-    // Words in white on a dark box in the middle of the painter's device.
+    // Words in white on a dark box in the middle of the painter's device (from its top when taller).
     static void paintNote(QPainter* painter, const QString& note);
     // The dark box of that note on a device of that size, its words in that font made bold.
     static QRect noteBox(QFont font, int width, int height, const QString& note);

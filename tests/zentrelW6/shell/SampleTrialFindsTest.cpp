@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSpinBox>
+#include <QTextLayout>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace trialfinds {
@@ -348,6 +350,118 @@ TEST_F(SampleTrialFindsTest, aDamagedFrameRefusesOnlyTheExportsWhoseRowsHoldIt)
         }
         EXPECT_GE(lineViews, 1) << "the layout shows no view of one index line";
     }
+}
+
+// The opening line of a note as the view breaks it at its picture's width, drawn alone in the view's bold font: is
+// it shown, white glyph for glyph, somewhere down the picture where the view centres its lines across?
+bool firstLineShown(const QImage& picture, const QFont& font, const QString& note, QString& line)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    QTextLayout layout(note, bold);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(std::max(picture.width() - 12, 1));
+    layout.endLayout();
+    line = note.mid(first.textStart(), first.textLength()).trimmed();
+    const QFontMetrics metrics(bold);
+    const QSize size(metrics.horizontalAdvance(line) + 4, metrics.height());
+    const int left = (picture.width() - size.width()) / 2;
+    // The view centres the line in its box: it may start between two pixels, which changes its glyphs' edges.
+    for (const qreal shift : {0.0, 0.25, 0.5, 0.75}) {
+        QImage alone(size, QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            painter.setFont(bold);
+            painter.setPen(Qt::white);
+            painter.drawText(QPointF(1.0 + shift, metrics.ascent()), line);
+        }
+        QVector<QPoint> glyphs;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (qAlpha(alone.pixel(x, y)) >= 224)
+                    glyphs.append(QPoint(x, y));
+        if (glyphs.size() < 20)
+            return false;
+        for (int top = -2; top + size.height() <= picture.height() + 2; ++top)
+            for (int dx = -4; dx <= 4; ++dx) {
+                int lit = 0;
+                for (const QPoint& g : glyphs) {
+                    const QPoint at(left + dx + g.x(), top + g.y());
+                    if (picture.rect().contains(at)) {
+                        const QRgb shown = picture.pixel(at);
+                        lit += std::min({qRed(shown), qGreen(shown), qBlue(shown)}) >= 192 ? 1 : 0;
+                    }
+                }
+                // A line drawn alone is placed and hinted a little apart from the view's: 95 % of its glyphs, where
+                // another line of the note lights 80 % at the most.
+                if (lit * 100 >= int(glyphs.size()) * 95)
+                    return true;
+            }
+    }
+    return false;
+}
+
+// In a 1013 x 777 window the A-scan's picture is shorter than the note over a damaged frame broken into lines: the
+// opening words, which name the frame as the bars count it, still stand on it, on every view of one frame.
+TEST_F(SampleTrialFindsTest, aOneFrameViewTooShortForTheDamagedNoteStillShowsWhichFrameItIs)
+{
+    const QString damaged = copy.filePath(QStringLiteral("damaged-short-source.duzozi"));
+    ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged));
+    ASSERT_NO_FATAL_FAILURE(
+        openRecorded(QStringLiteral("damaged-short.duzozi"), damaged, "the damaged raster's merged C-scan and A-scan"));
+    ASSERT_TRUE(spin(
+        [&] {
+            shown.collect();
+            return !shown.messages.isEmpty();
+        },
+        10000));
+    shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+    window->showNormal();
+    const QSize size(1013, 777);
+    window->resize(size);
+    ASSERT_TRUE(spin([&] { return window->size() == size; }, 10000));
+    // The damaged frame: line 1's first, scan frame 6.
+    AnalysisBarCursor* bar = scanBar();
+    ASSERT_NE(bar, nullptr);
+    bar->spinBox()->setValue(6);
+    const QString words = QStringLiteral("Index Frame 1, Scan Frame 6 is damaged: its bytes do not have the form of a "
+                                         "recorded frame");
+    const QList<HView*> views = raster::oneFrameViews(window);
+    ASSERT_GE(views.size(), 2) << "the layout's A-scan and sectorial view";
+    int tooShort = 0;
+    for (HView* view : views) {
+        SCOPED_TRACE(view->metaObject()->className());
+        ASSERT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 10000))
+            << qPrintable(view->missingFrameNote());
+        QWidget* surface = raster::noteSurface(view);
+        ASSERT_NE(surface, nullptr);
+        QFont bold = surface->font();
+        bold.setBold(true);
+        QString line;
+        bool found = false;
+        spin(
+            [&] {
+                QCoreApplication::processEvents();
+                const QImage picture = raster::notePicture(view);
+                const int tall = QFontMetrics(bold)
+                                     .boundingRect(QRect(0, 0, std::max(picture.width() - 12, 1), 10000),
+                                                   Qt::AlignCenter | Qt::TextWordWrap, words)
+                                     .height();
+                if (tall > picture.height())
+                    ++tooShort;
+                found = firstLineShown(picture, surface->font(), words, line);
+                return found;
+            },
+            10000);
+        EXPECT_TRUE(found) << "the note's opening line \"" << qPrintable(line) << "\" is not on the picture";
+        EXPECT_TRUE(words.startsWith(line) && line.contains(QLatin1String("Index Frame"))) << qPrintable(line);
+    }
+    EXPECT_GT(tooShort, 0) << "no view's picture is shorter than its note at 1013 x 777";
 }
 
 } // namespace trialfinds
