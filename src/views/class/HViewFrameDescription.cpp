@@ -133,8 +133,8 @@ void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
     root.appendChild(points);
 }
 
-// Along which of its move axes an annotation box had its place, beside its stored points: its corners alone do not
-// tell a box the user left flat from one that never had a place along that axis.
+// Along which of its move axes a box (an annotation or a zone) had its place, beside its stored points: its corners
+// alone do not tell a box the user left flat from one that never had a place along that axis.
 const QString placedAlongAttribute = QStringLiteral("placedAlong");
 
 void appendPlacedAlong(QDomDocument& document, const HViewCursor* shown)

@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/draw/box/HSquareBox.h"
 #include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -311,6 +312,17 @@ TEST_P(SampleZoneBarFirstTest, aZoneSavedWithNoAreaSpansTheBeamsWhenTheFileOpens
     // A zone the user left with no area stays so in the window it was placed in.
     for (HView* view : views)
         view->cursorManager().refreshCursorsFromData();
+    // Saved by the program of then, the zone holds no note of the axes it had its place along: as none, it is saved
+    // noting none.
+    for (const QString& name : qAsConst(zones)) {
+        int drawn = 0;
+        for (HView* view : shelltest::viewsOf<HView>(window))
+            if (auto* box = dynamic_cast<HSquareBox*>(raster::viewCursorNamed(view, name))) {
+                box->restorePlacedAlongNote(QStringLiteral("0 0"));
+                ++drawn;
+            }
+        ASSERT_GT(drawn, 0) << "the zone " << name.toStdString() << " drawn on a view";
+    }
     {
         param::Transaction guard;
         for (HView* view : views)

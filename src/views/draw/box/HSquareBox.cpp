@@ -195,15 +195,13 @@ void HSquareBox::placeWhereStillUnplaced(session::Cursor& cursor)
 
 QString HSquareBox::placedAlongNote() const
 {
-    if (!mIsAnnotation)
-        return QString();
     return QStringLiteral("%1 %2").arg(mPlacedOverData[0] ? 1 : 0).arg(mPlacedOverData[1] ? 1 : 0);
 }
 
 void HSquareBox::restorePlacedAlongNote(const QString& note)
 {
     const QStringList words = note.split(QLatin1Char(' '));
-    if (!mIsAnnotation || words.size() != 2)
+    if (words.size() != 2)
         return;
     bool placed[2] = {false, false};
     for (int i = 0; i < 2; ++i) {

@@ -28,8 +28,8 @@ public:
     // The middle fifth of each axis of the view.
     void Minimize() override;
 
-    // Along which move axes (horizontal, vertical) an annotation box has had its place over its view's data, as
-    // "1 1"; empty for a zone. Kept beside a saved box's points: a reopened box the user left flat stays flat.
+    // Along which move axes (horizontal, vertical) the box (an annotation or a zone) has had its place over its
+    // view's data, as "1 1". Kept beside a saved box's points: a reopened box the user left flat stays flat.
     QString placedAlongNote() const;
     // A note of placedAlongNote's, restored with the box's points; one that does not read so changes nothing (a box
     // of an older file that is flat along an axis takes its default place there once its view spans its data).

@@ -368,9 +368,10 @@ TEST_F(HSquareBoxTest, aPlacedBoxWithoutASpanAlongAnAxisTakesItsDefaultPlaceTher
     }
 }
 
-// A saved annotation box keeps, beside its points, the axes it had its place along: restored with that note, a box
-// the user left flat stays flat along them; a note that does not read as two flags of 0 or 1 is no note, and the
-// box restores as one of an older file, placed along its flat axis once its view spans it.
+// A saved box, an annotation or a zone, keeps beside its points the axes it had its place along: restored with that
+// note, a box the user left flat stays flat along them; a note that does not read as two flags of 0 or 1 is no note,
+// and the box restores as one of an older file, placed along its flat axis once its view spans it (an annotation at
+// the middle fifth, a zone over the beams).
 TEST_F(HSquareBoxTest, aBoxRestoredWithItsPlacedAxesNoteStaysFlatAlongThemAndABadNoteIsNone)
 {
     struct Case
@@ -382,33 +383,41 @@ TEST_F(HSquareBoxTest, aBoxRestoredWithItsPlacedAxesNoteStaysFlatAlongThemAndABa
         {"1 1", true}, {"1 0", true},  {"0 1", false}, {"0 0", false},   {"", false},
         {"2 1", false}, {"1", false}, {"1 1 1", false}, {"a b", false}, {"1  1", false},
     };
+    double minX = 0.0, maxX = 0.0;
+    {
+        Transaction guard;
+        const auto exits = view::viewScan(view.viewDataDims()).interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        const std::initializer_list<math::Point3d> ends = {exits.first().startPoint, exits.first().stopPoint,
+                                                           exits.last().startPoint, exits.last().stopPoint};
+        const auto byX = [](const math::Point3d& a, const math::Point3d& b) { return a.x() < b.x(); };
+        minX = std::min(ends, byX).x();
+        maxX = std::max(ends, byX).x();
+    }
     view.show();
     view.verticalStart = 0.0f;
     view.verticalEnd = 10.0f;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("note \"") + c.note + "\"");
-        HSquareBox* box = add(true);
-        ASSERT_NE(box, nullptr);
-        // Restored flat across at X 100, spanning Z 3..7.
-        moveCorner(box, 0, 100.0, 3.0);
-        moveCorner(box, 3, 100.0, 7.0);
-        {
-            Transaction guard;
-            sessionOf(box).wasPositioned.storeDirectly(true);
+    for (const bool annotation : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(annotation ? "an annotation" : "a zone") + ", note \"" + c.note + "\"");
+            HSquareBox* box = add(annotation);
+            ASSERT_NE(box, nullptr);
+            // Restored flat across at X 100, spanning Z 3..7.
+            moveCorner(box, 0, 100.0, 3.0);
+            moveCorner(box, 3, 100.0, 7.0);
+            {
+                Transaction guard;
+                sessionOf(box).wasPositioned.storeDirectly(true);
+            }
+            box->restorePlacedAlongNote(QString::fromLatin1(c.note));
+            box->updateGeometry();
+            EXPECT_NEAR(xz(box, 0).x(), c.keptFlat ? 100.0 : annotation ? 80.0 : minX, 1e-9);
+            EXPECT_NEAR(xz(box, 3).x(), c.keptFlat ? 100.0 : annotation ? 120.0 : maxX, 1e-9);
+            EXPECT_NEAR(xz(box, 0).y(), 3.0, 1e-9);
+            EXPECT_NEAR(xz(box, 3).y(), 7.0, 1e-9);
+            // Placed along both axes now, as the note it is saved with says.
+            EXPECT_EQ(box->placedAlongNote(), QStringLiteral("1 1"));
+            view.cursorManager().deleteCursorByName(box->name());
         }
-        box->restorePlacedAlongNote(QString::fromLatin1(c.note));
-        box->updateGeometry();
-        EXPECT_NEAR(xz(box, 0).x(), c.keptFlat ? 100.0 : 80.0, 1e-9);
-        EXPECT_NEAR(xz(box, 3).x(), c.keptFlat ? 100.0 : 120.0, 1e-9);
-        EXPECT_NEAR(xz(box, 0).y(), 3.0, 1e-9);
-        EXPECT_NEAR(xz(box, 3).y(), 7.0, 1e-9);
-        // Placed along both axes now, as the note it is saved with says.
-        EXPECT_EQ(box->placedAlongNote(), QStringLiteral("1 1"));
-        view.cursorManager().deleteCursorByName(box->name());
     }
-    // A zone keeps no note: only the fault leaves one flat.
-    HSquareBox* zone = add(false);
-    ASSERT_NE(zone, nullptr);
-    zone->updateGeometry();
-    EXPECT_TRUE(zone->placedAlongNote().isEmpty());
 }
