@@ -126,6 +126,7 @@ HView::HView(int viewType, const QString& fileKey, const QString& scanId, bool e
         mZoneParamsBreaker = new param::Breaker(nullptr, QStringLiteral("mZoneParamsBreaker"), false);
         mPaletteBreaker = new param::Breaker(nullptr, QStringLiteral("mPaletteBreaker"), false);
         mClearBreaker = new param::Breaker(nullptr, QStringLiteral("mClearBreaker"), false);
+        mOwnedMasterBreaker = new param::Breaker(nullptr, QStringLiteral("mOwnedMasterBreaker"), false);
     }
     mRunTimer.setSingleShot(true);
     connect(&mRunTimer, SIGNAL(timeout()), this, SLOT(executeViewThread()));
@@ -202,7 +203,7 @@ HView::~HView()
         try {
             for (param::Param* breaker : std::initializer_list<param::Param*>{
                      mMasterCursorBreaker, mBasicBreaker, mCriticalBreaker, mMeasureBreaker, mRuntimeBreaker,
-                     mZoneParamsBreaker, mPaletteBreaker, mClearBreaker})
+                     mZoneParamsBreaker, mPaletteBreaker, mClearBreaker, mOwnedMasterBreaker})
                 delete breaker;
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("Can't destroy master cursor breaker: %1").arg(e.message()));
@@ -942,7 +943,8 @@ void HView::subscribeToParamSys()
             {mMasterCursorBreaker, SLOT(updateViewThreadSettings())}, {mBasicBreaker, SLOT(updateParamSysBasic())},
             {mCriticalBreaker, SLOT(updateParamSysCritical())},       {mMeasureBreaker, SLOT(updateParamSysMeasure())},
             {mRuntimeBreaker, SLOT(updateParamSysRuntime())},         {mClearBreaker, SLOT(slotClear())},
-            {mZoneParamsBreaker, SLOT(refreshCalibrationZone())},     {mPaletteBreaker, SLOT(updatePalette())}};
+            {mZoneParamsBreaker, SLOT(refreshCalibrationZone())},     {mPaletteBreaker, SLOT(updatePalette())},
+            {mOwnedMasterBreaker, SLOT(followOwnedMasterCursor())}};
         for (const auto& connection : connections) {
             connection.first->clearDependencies();
             connection.first->connectAffected(this, connection.second);
@@ -1061,6 +1063,13 @@ void HView::subscribeToParamSys()
             if (mAnalysisMode && onIndexAxis && !onScanAxis) {
                 for (session::CursorPos* point : points)
                     mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
+            }
+            // The cursor the view owns follows every frame step of the one it shows, the scan's too, which does not
+            // rerun the view.
+            if (mAnalysisMode && mOwnsMasterCursor && master->objectName() != mOwnedMasterCursorName &&
+                !points.isEmpty()) {
+                mOwnedMasterBreaker->addDependency(&points.first()->scanFrameLeaf());
+                mOwnedMasterBreaker->addDependency(&points.first()->indexFrameLeaf());
             }
         }
         hviewWatch(mMasterCursorBreaker, &scan, {"iftActive", "iftGateStart", "iftGateRange", "iftGateThreshold"});
@@ -1766,13 +1775,7 @@ void HView::followShownFrame()
         return;
     const session::CursorPos& point = *master->points().first();
     const std::pair<int, int> frame(point.scanFrame(), point.indexFrame());
-    // The master cursor the view owns while it shows another one (a C-scan its data gate) stands on the line shown:
-    // the report's row for the view reads its index there.
-    if (mOwnsMasterCursor && master->objectName() != mOwnedMasterCursorName) {
-        session::Cursor* owned = hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName);
-        if (owned && !owned->points().isEmpty() && owned->points().first()->indexFrame() != frame.second)
-            owned->points().first()->moveToIndexFrame(frame.second);
-    }
+    moveOwnedMasterCursorTo(master);
     // Only a step of this view's frame moves the session: other changes of its settings leave the position that
     // another view's step gave.
     if (frame == mShownFrame)
@@ -1788,6 +1791,39 @@ void HView::followShownFrame()
     session.encoderPos.setActualPositions(
         place(encoders.scanAxis, frame.first, session.encoderPos.scanAxisActual.get().value()),
         place(encoders.indexAxis, frame.second, session.encoderPos.indexAxisActual.get().value()));
+}
+
+void HView::moveOwnedMasterCursorTo(session::Cursor* master)
+{
+    // The master cursor the view owns while it shows another one (a C-scan its data gate) stands on the frame shown:
+    // the report's row for the view reads its scan and index positions there.
+    if (!mOwnsMasterCursor || master->objectName() == mOwnedMasterCursorName || master->points().isEmpty())
+        return;
+    session::Cursor* owned = hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName);
+    if (!owned || owned->points().isEmpty())
+        return;
+    const session::CursorPos& shown = *master->points().first();
+    session::CursorPos* own = owned->points().first();
+    if (own->indexFrame() != shown.indexFrame())
+        own->moveToIndexFrame(shown.indexFrame());
+    if (own->scanFrame() != shown.scanFrame())
+        own->moveToScanFrame(shown.scanFrame());
+}
+
+void HView::followOwnedMasterCursor()
+{
+    if (isWidgetDestroying())
+        return;
+    try {
+        param::Transaction guard;
+        mOwnedMasterBreaker->setValue(BaseType<bool>(false));
+        if (mAnalysisMode)
+            moveOwnedMasterCursorTo(masterCursor());
+    } catch (const param::ChildNotFoundException&) {
+        // The view or its master cursor is going.
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::followOwnedMasterCursor  : %1").arg(e.message()));
+    }
 }
 
 void HView::fillReaderSettings(const param::Transaction&, datasource::ReaderSettings& settings)

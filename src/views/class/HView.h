@@ -382,6 +382,8 @@ public Q_SLOTS:
     virtual void updatePalette();
     virtual void askForWidgetUpdate();
     void slotClear();
+    // The master cursor the view owns, when it shows another one, on the frame of the one shown.
+    void followOwnedMasterCursor();
     // Runs the pipeline once.
     void executeViewThread();
     // Data export and the reference A-scan, for the views that have them; each shorter form passes the defaults.
@@ -427,6 +429,8 @@ protected:
 
     // In analysis the session's encoder position is that of the frame the view shows.
     void followShownFrame();
+    // The master cursor the view owns, when it shows another one (`master`), on the frame of that one.
+    void moveOwnedMasterCursorTo(zor::session::Cursor* master);
     // The step settings; the Transaction is the one the settings update holds.
     virtual void fillReaderSettings(const zor::param::Transaction& transaction,
                                     zor::datasource::ReaderSettings& settings);
@@ -518,6 +522,7 @@ protected:
     zor::param::Breaker* mRuntimeBreaker = nullptr;
     zor::param::Breaker* mZoneParamsBreaker = nullptr;
     zor::param::Breaker* mPaletteBreaker = nullptr;
+    zor::param::Breaker* mOwnedMasterBreaker = nullptr;
     zor::param::Breaker* mClearBreaker = nullptr;
     bool mLoading = false;
     bool mOwnsMasterCursor = false;
