@@ -84,10 +84,13 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
     const QRect own = labelBox(at.x(), at.y(), text);
     const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
     QPoint place = at;
-    // A label that hangs off the left or right edge of the picture it stands on moves whole onto it, as one that meets
-    // a drawn label moves: its text would be cut. (One past the top or bottom by a few rows keeps its glyphs, and a
-    // picture a few rows high has no row to spare for it.)
-    const bool cut = own.intersects(picture) && (own.left() < picture.left() || own.right() > picture.right());
+    // A label that hangs off an edge of the picture it stands on moves whole onto it, as one that meets a drawn label
+    // moves: its text would be cut, past the top under the view's ruler. A picture a few labels high has no row to
+    // spare for one: moved on, it would lie over the others.
+    const bool tall = picture.height() >= 4 * own.height();
+    const bool cut =
+        own.intersects(picture) && (own.left() < picture.left() || own.right() > picture.right() ||
+                                    (tall && (own.top() < picture.top() || own.bottom() > picture.bottom())));
     if (!clear(own) || cut) {
         // The shifts across and down that put the box just beside a drawn label, or against an edge of the picture:
         // a place beside one label may lie across another or off the picture, where one of the other shifts across

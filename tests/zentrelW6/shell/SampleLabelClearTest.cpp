@@ -127,6 +127,22 @@ protected:
         return made;
     }
 
+    // The three-line raster in the layout of a sectorial view, an A-scan, a B-scan, a merged C-scan and a merged top
+    // view.
+    static QString mergedTopRaster()
+    {
+        static QString path;
+        if (!path.isEmpty())
+            return path;
+        if (!folder)
+            folder = new QTemporaryDir;
+        QString failure;
+        path = shelltest::raster::record(folder->path(), QStringLiteral("raster3"), shelltest::raster::threeLines(),
+                                         QStringLiteral(":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml"), failure);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        return path;
+    }
+
     void TearDown() override
     {
         shown.expectNone();
@@ -238,11 +254,13 @@ protected:
             if (labels.glyphs == 0)
                 continue;
             ++read;
-            // Not cut by the left or right edge of the picture, where it is wide enough to hold it.
+            // Not cut by an edge of the picture, where it is wide enough to hold it, and tall enough for a few
+            // labels: the top one lies under the top ruler.
             QString off;
             for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
                 if (label.box.width() <= w && label.box.intersects(QRect(0, 0, w, h)) &&
-                    (label.box.left() < 0 || label.box.right() >= w))
+                    (label.box.left() < 0 || label.box.right() >= w ||
+                     (h >= 4 * label.box.height() && (label.box.top() < 0 || label.box.bottom() >= h))))
                     off += QStringLiteral("\"%1\" ").arg(label.text);
             EXPECT_TRUE(off.isEmpty()) << qPrintable(view->objectName()) << " (" << w << " x " << h
                                        << "), the cursor put at " << place.x() << ", " << place.y()
@@ -334,6 +352,17 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherOnEveryViewOfThe
         }
         expectClearOver(view, extra);
     }
+}
+
+// The three-line raster in a 1013 x 777 window beside a merged top view: on the merged C-scan the cursor's reading
+// ("E5") on line 1 stood past the picture's top, under the top ruler. Its labels lie whole on the picture and clear
+// of each other wherever the cursor stands.
+TEST_F(SampleLabelClearTest, theMergedCScansLabelsLieWholeOnItsPictureOnTheTopLine)
+{
+    ASSERT_NO_FATAL_FAILURE(open(mergedTopRaster(), QSize(1013, 777)));
+    auto* merged = shelltest::viewOf<HMergedCScan>(window);
+    ASSERT_TRUE(merged && viewsWithAPeakTag().contains(merged)) << "the merged C-scan draws a peak tag";
+    expectClearOver(merged);
 }
 
 // The sample recording in the layout of three A-scans and a Top view in a 1150 x 900 window, which leaves the
