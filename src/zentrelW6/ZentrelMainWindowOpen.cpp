@@ -288,11 +288,11 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
             unreadable = file->unreadableFrames();
     }
     if (!unreadable.isEmpty())
-        zor::gui::MessageBox::postMessage(
-            QMessageBox::Warning,
-            tr("\"%1\" is a damaged data file: %2. The views show nothing for those frames.")
-                .arg(QFileInfo(path).absoluteFilePath(), unreadable),
-            title);
+        zor::gui::MessageBox::postMessage(QMessageBox::Warning,
+                                          tr("\"%1\" is a damaged data file: %2. The views mark those frames as "
+                                             "damaged, and an export that would hold them is refused.")
+                                              .arg(QFileInfo(path).absoluteFilePath(), unreadable),
+                                          title);
     if (invalidData)
         zor::gui::MessageBox::postMessage(
             QMessageBox::Critical,

@@ -471,7 +471,8 @@ TEST(SampleBadInputTest, framesThatCannotBeReadAreToldOnOpenAndTheScreenshotFail
         EXPECT_EQ(shown.messages.at(0).icon, 2);
         EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
         EXPECT_EQ(shown.messages.at(0).text,
-                  QStringLiteral("\"%1\" is a damaged data file: %2. The views show nothing for those frames.")
+                  QStringLiteral("\"%1\" is a damaged data file: %2. The views mark those frames as "
+                                 "damaged, and an export that would hold them is refused.")
                       .arg(path, c.why));
         zor::shelltest::closeEveryWindowAndFile();
 
@@ -544,8 +545,8 @@ TEST(SampleBadInputTest, framesOfARasterThatCannotBeReadAreNamedOnOpenAsTheBarsC
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
     const QString words = shown.messages.at(0).text;
     EXPECT_EQ(words, QStringLiteral("\"%1\" is a damaged data file: its frames do not have the size or the form of "
-                                    "recorded frames (Index Frame 1, Scan Frame %2 cannot be read). The views show "
-                                    "nothing for those frames.")
+                                    "recorded frames (Index Frame 1, Scan Frame %2 cannot be read). The views mark "
+                                    "those frames as damaged, and an export that would hold them is refused.")
                          .arg(path)
                          .arg(first))
         << qPrintable(words);
