@@ -10,8 +10,8 @@
 #include "device/Storage.h"
 #include "device/UT.h"
 #include "device/UtList.h"
-#include "hcl/FrameData.h"
 #include "hcl/Hcl.h"
+#include "hcl/StoredFrame.h"
 #include "param/Action.h"
 #include "param/ActionList.h"
 #include "param/ChildNotFoundException.h"
@@ -269,13 +269,13 @@ QString unreadableFramesOf(const Storage& storage, bool namedByCount)
     const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
     const bool counted = namedByCount && *lowest == 0 && *highest == quint64(count) - 1;
     for (const quint64 id : {*lowest, *highest}) {
-        Storage::Frame frame;
+        // A frame that cannot be read at all is no recorded frame either.
+        hcl::StoredFrameForm form = hcl::StoredFrameForm::Absent;
         try {
-            frame = storage.readFrame(id);
+            form = hcl::storedFrameForm(storage, id);
         } catch (const zor::Exception&) {
         }
-        const hcl::FrameData record(reinterpret_cast<const uchar*>(frame.constData()), frame.size());
-        if (record.hasRecordForm())
+        if (form == hcl::StoredFrameForm::Recorded)
             continue;
         if (counted)
             return File::tr("its frames do not have the size or the form of recorded frames (frame %1 of %2 cannot "

@@ -5,7 +5,7 @@
 #include "config/file/FileList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
-#include "hcl/FrameData.h"
+#include "hcl/StoredFrame.h"
 #include "param/ChildNotFoundException.h"
 #include "param/enums/Enum.h"
 #include "param/enums/EnumsPrefs.h"
@@ -27,7 +27,6 @@
 #include <QSaveFile>
 #include <QSettings>
 
-#include <algorithm>
 #include <atomic>
 #include <typeinfo>
 
@@ -280,21 +279,7 @@ bool CSVDoc::abandonOverLostFrames()
             if (first < 0 && file.isAnalysis()) {
                 // A frame whose bytes another program wrote over reads as no frame: its row would pass for a place
                 // the scan did not record.
-                QList<quint64> ids = storage.frameIds();
-                std::sort(ids.begin(), ids.end());
-                for (const quint64 id : ids) {
-                    if (id < m_coveredLowest)
-                        continue;
-                    if (id > m_coveredHighest)
-                        break;
-                    const Storage::Frame stored = storage.readFrame(id);
-                    if (!stored.isEmpty() &&
-                        !hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size())
-                             .hasRecordForm()) {
-                        damaged = qint64(id);
-                        break;
-                    }
-                }
+                damaged = hcl::firstDamagedFrame(storage, m_coveredLowest, m_coveredHighest);
             }
         }
         if (first >= 0 || damaged >= 0)

@@ -19,7 +19,7 @@
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/transformer/TransformerSettings.h"
 #include "flc/FocalLawTxRx.h"
-#include "hcl/FrameData.h"
+#include "hcl/StoredFrame.h"
 #include "layout/core/LayoutItem.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "layout/style/PaletteGradientStops.h"
@@ -590,11 +590,8 @@ bool HView::frameWrittenOver(const Storage& storage, quint64 id)
     // Its bytes are read once per frame shown: the settings are also filled for each beam, gate or gain the view
     // follows.
     if (mCheckedFrame != qint64(id)) {
-        const Storage::Frame bytes = storage.readFrame(id);
         // As the open and the exports judge it.
-        mCheckedFrameMalformed =
-            !bytes.isEmpty() &&
-            !hcl::FrameData(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).hasRecordForm();
+        mCheckedFrameMalformed = hcl::storedFrameForm(storage, id) == hcl::StoredFrameForm::Damaged;
         mCheckedFrame = qint64(id);
     }
     // A frame the file lost since reads as zeros in place: it keeps its own words.

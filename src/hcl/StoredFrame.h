@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace zor {
+class Storage;
+}
+
+namespace zor::hcl {
+
+// How a frame stored in a container stands against the form a recorder writes (FrameData::hasRecordForm): the one
+// judgement of the open, the views and the exports.
+enum class StoredFrameForm {
+    // No bytes to judge: the id is not indexed, or its offset holds no whole frame.
+    Absent,
+    Recorded,
+    // Its bytes were written over.
+    Damaged,
+};
+
+// The form of the stored frame id. A frame the file lost is refused as Storage::readFrame refuses it.
+StoredFrameForm storedFrameForm(const Storage& storage, quint64 id);
+
+// The lowest id from lowest to highest (both included) of the stored frames whose form is Damaged, -1 when none is.
+// The frames are read in batches in place, and only the headers the judgement walks are touched. A frame the file
+// lost is refused as Storage::readFrame refuses it.
+qint64 firstDamagedFrame(const Storage& storage, quint64 lowest, quint64 highest);
+
+} // namespace zor::hcl
