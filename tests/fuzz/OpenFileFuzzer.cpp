@@ -6,9 +6,16 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qSetGlobalQHashSeed(0);
+    // A stop on a round trip writes the documents it compared beside the input libFuzzer keeps.
+    const QByteArray option("-artifact_prefix=");
+    for (int i = 1; i < *argc; ++i) {
+        const QByteArray argument((*argv)[i]);
+        if (argument.startsWith(option))
+            zor::fuzz::setStopDocumentPrefix(argument.mid(option.size()));
+    }
     // The per-user settings that the preferences read, never the user's own.
     static QTemporaryDir settingsDir;
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
@@ -16,10 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
     qputenv("XDG_DATA_HOME", settingsDir.path().toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    static int argc = 1;
+    static int appArgc = 1;
     static char name[] = "open_file_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static char* appArgv[] = {name, nullptr};
+    static QCoreApplication app(appArgc, appArgv);
     QCoreApplication::setOrganizationName(QStringLiteral("ptw"));
     QCoreApplication::setApplicationName(QStringLiteral("open file fuzzer"));
     return 0;

@@ -15,11 +15,14 @@
 #include "storage/Storage.h"
 
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace zor::fuzz {
 
@@ -116,6 +119,105 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile out(path);
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+QByteArray& stopDocumentPrefix()
+{
+    static QByteArray prefix;
+    return prefix;
+}
+
+// The bytes of the input under way, which name what its stop writes.
+QByteArray& inputUnderWay()
+{
+    static QByteArray input;
+    return input;
+}
+
+// The stop's text, which the target prints after the check returned it.
+QByteArray& stopText()
+{
+    static QByteArray text;
+    return text;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString nodeWords(const QDomNode& node)
+{
+    if (node.isElement())
+        return QLatin1Char('<') + node.toElement().tagName() + QLatin1Char('>');
+    return QStringLiteral("the text ") + quoted(node.nodeValue());
+}
+
+// The first place, in document order, where the element of the first document and that of the reloaded one part:
+// its path from the root and what each reads there. False when they are the same.
+bool firstParting(const QDomElement& a, const QDomElement& b, const QString& path, QString& where, QString& what)
+{
+    const QString here = path.isEmpty() ? a.tagName() : path + QLatin1Char('/') + a.tagName();
+    if (a.tagName() != b.tagName()) {
+        where = path;
+        what = QLatin1Char('<') + a.tagName() + QStringLiteral("> where the reloaded copy has <") + b.tagName() +
+               QLatin1Char('>');
+        return true;
+    }
+    QStringList names;
+    for (const QDomElement& e : {a, b}) {
+        const QDomNamedNodeMap attributes = e.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            names.append(attributes.item(i).nodeName());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const QString& name : names) {
+        if (a.hasAttribute(name) && b.hasAttribute(name) && a.attribute(name) == b.attribute(name))
+            continue;
+        where = here;
+        what = name + QLatin1Char(' ') + (a.hasAttribute(name) ? quoted(a.attribute(name)) : QStringLiteral("absent")) +
+               QStringLiteral(" where the reloaded copy reads ") +
+               (b.hasAttribute(name) ? quoted(b.attribute(name)) : QStringLiteral("none"));
+        return true;
+    }
+    QDomNode x = a.firstChild();
+    QDomNode y = b.firstChild();
+    for (; !x.isNull() && !y.isNull(); x = x.nextSibling(), y = y.nextSibling()) {
+        if (x.isElement() && y.isElement()) {
+            if (firstParting(x.toElement(), y.toElement(), here, where, what))
+                return true;
+            continue;
+        }
+        if (x.nodeType() == y.nodeType() && x.nodeValue() == y.nodeValue())
+            continue;
+        where = here;
+        what = nodeWords(x) + QStringLiteral(" where the reloaded copy has ") + nodeWords(y);
+        return true;
+    }
+    if (x.isNull() && y.isNull())
+        return false;
+    where = here;
+    what = x.isNull() ? QStringLiteral("nothing more where the reloaded copy has ") + nodeWords(y)
+                      : nodeWords(x) + QStringLiteral(" where the reloaded copy has nothing more");
+    return true;
+}
+
+// The document one element a line, as Qt writes it; the bytes as they are when they do not parse.
+QByteArray oneElementALine(const QByteArray& bytes, QDomDocument& document)
+{
+    return document.setContent(bytes) ? document.toByteArray(1) : bytes;
+}
+
+// The number, from 1, of the first line where the two texts part.
+int firstPartingLine(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> x = a.split('\n');
+    const QList<QByteArray> y = b.split('\n');
+    int line = 0;
+    while (line < x.size() && line < y.size() && x.at(line) == y.at(line))
+        ++line;
+    return line + 1;
 }
 
 // What every input is loaded into, built once per process (and again when a test tore the tree down): building a
@@ -256,9 +358,11 @@ const char* tryLoad(const QString& path, bool thorough)
                 b.shown->saveCopy(saved);
                 try {
                     b.again->load(saved);
-                    if (configXmlOf(*b.again) != shownXml)
-                        problem = "an accepted load did not save and reload to the same configuration";
-                    else if (b.roundTripped.size() < 4096)
+                    const QByteArray reloadedXml = configXmlOf(*b.again);
+                    if (reloadedXml != shownXml) {
+                        stopText() = roundTripStop(inputUnderWay(), shownXml, reloadedXml);
+                        problem = stopText().constData();
+                    } else if (b.roundTripped.size() < 4096)
                         b.roundTripped.insert(digest);
                     if (!problem && !showBaseAgain(*b.again, thorough))
                         b.ready = false;
@@ -321,11 +425,49 @@ const char* benchReady()
 
 } // namespace
 
+void setStopDocumentPrefix(const QByteArray& prefix)
+{
+    stopDocumentPrefix() = prefix;
+}
+
+QByteArray roundTripStop(const QByteArray& input, const QByteArray& shown, const QByteArray& reloaded)
+{
+    QDomDocument first;
+    QDomDocument again;
+    const QByteArray firstText = oneElementALine(shown, first);
+    const QByteArray againText = oneElementALine(reloaded, again);
+    QString where;
+    QString what;
+    if (!first.isNull() && !again.isNull() &&
+        !firstParting(first.documentElement(), again.documentElement(), QString(), where, what)) {
+        where = QStringLiteral("the document's text");
+        what = QStringLiteral("the same elements written otherwise");
+    } else if (first.isNull() || again.isNull()) {
+        where = QStringLiteral("the document's text");
+        what = QStringLiteral("a document that does not parse");
+    }
+    const QString stem = QString::fromLocal8Bit(stopDocumentPrefix()) + QStringLiteral("crash-") +
+                         QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha1).toHex());
+    const QString firstPath = QFileInfo(stem + QStringLiteral(".shown.xml")).absoluteFilePath();
+    const QString againPath = QFileInfo(stem + QStringLiteral(".reloaded.xml")).absoluteFilePath();
+    const bool written = writeBytes(firstPath, firstText) && writeBytes(againPath, againText);
+    QString text = QStringLiteral("an accepted load did not save and reload to the same configuration: at %1, %2 "
+                                  "(line %3 of ")
+                       .arg(where.isEmpty() ? QStringLiteral("the root") : where, what)
+                       .arg(firstPartingLine(firstText, againText));
+    text += written ? firstPath + QStringLiteral(", as it was opened, and ") + againPath +
+                          QStringLiteral(", as it was saved and opened again)")
+                    : QStringLiteral("the two documents, which could not be written to ") + firstPath +
+                          QStringLiteral(" and ") + againPath + QLatin1Char(')');
+    return text.toUtf8();
+}
+
 const char* openFileInput(const uint8_t* data, size_t size)
 {
     if (const char* problem = benchReady())
         return problem;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    inputUnderWay() = bytes;
     for (const char* name : {"whole.zudav", "whole.duzozi"}) {
         if (const char* problem = loadWhole(bytes, name, true))
             return problem;
@@ -338,6 +480,7 @@ const char* openFileInputOneWay(const uint8_t* data, size_t size)
     if (const char* problem = benchReady())
         return problem;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    inputUnderWay() = bytes;
     unsigned sum = 0;
     for (size_t i = 0; i < size; ++i)
         sum += data[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,5 +20,15 @@ const char* openFileInput(const uint8_t* data, size_t size);
 // modification stamp of the configuration or the "ut" list moved, and a configuration that saved and reloaded to
 // itself once is not saved again.
 const char* openFileInputOneWay(const uint8_t* data, size_t size);
+
+// Where a stop on a round trip writes the two documents it compared: "<prefix>crash-<SHA-1 of the input>.shown.xml"
+// and ".reloaded.xml", beside the input libFuzzer keeps when the prefix is its -artifact_prefix; the working folder
+// (libFuzzer's own default) unless set.
+void setStopDocumentPrefix(const QByteArray& prefix);
+
+// The stop of an input whose accepted configuration `shown` saved and reloaded as `reloaded`: writes both documents,
+// one element a line, as setStopDocumentPrefix says, and names the first element where they part, what each reads
+// there, its line in both and the two paths.
+QByteArray roundTripStop(const QByteArray& input, const QByteArray& shown, const QByteArray& reloaded);
 
 } // namespace zor::fuzz

@@ -10,8 +10,11 @@
 #include "support/FuzzInputs.h"
 #include "support/TestPaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,81 @@ INSTANTIATE_TEST_SUITE_P(Kept, FileKeptInputTest, ::testing::ValuesIn(keptInputs
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return zor::test::fuzzInputCaseName(info.param, info.index);
                          });
+
+// A stop on a round trip that came back otherwise writes the document as it was opened and as it was saved and
+// opened again, beside the input libFuzzer keeps, and names the first element where they part, what each reads
+// there and its line in both files.
+TEST(FileInputsTest, aRoundTripStopWritesBothDocumentsAndNamesTheFirstElementWhereTheyPart)
+{
+    const QByteArray shown =
+        "<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+        "<manualPrf leafValue=\"0\"/><startPath leafValue=\"2\"/></scan1></scans>"
+        "<units leafValue=\"mm\"/></config>";
+    struct Case
+    {
+        const char* reloaded;
+        const char* where;
+        int line;
+        const char* shownLine;
+        const char* reloadedLine;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+         "<manualPrf leafValue=\"12\"/><startPath leafValue=\"2\"/></scan1></scans><units leafValue=\"mm\"/>"
+         "</config>",
+         "at config/scans/scan1/manualPrf, leafValue \"0\" where the reloaded copy reads \"12\"", 5,
+         "<manualPrf leafValue=\"0\"/>", "<manualPrf leafValue=\"12\"/>"},
+        {"<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+         "<startPath leafValue=\"2\"/></scan1></scans><units leafValue=\"mm\"/></config>",
+         "at config/scans/scan1, <manualPrf> where the reloaded copy has <startPath>", 5,
+         "<manualPrf leafValue=\"0\"/>", "<startPath leafValue=\"2\"/>"},
+        {"<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+         "<manualPrf leafValue=\"0\"/><startPath/></scan1></scans><units leafValue=\"mm\"/></config>",
+         "at config/scans/scan1/startPath, leafValue \"2\" where the reloaded copy reads none", 6,
+         "<startPath leafValue=\"2\"/>", "<startPath/>"},
+        {"<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+         "<manualPrf leafValue=\"0\"/><startPath leafValue=\"2\"/></scan1></scans><units leafValue=\"mm\"/>"
+         "<gain leafValue=\"3\"/></config>",
+         "at config, nothing more where the reloaded copy has <gain>", 10, "</config>", "<gain leafValue=\"3\"/>"},
+    };
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray prefix = QFile::encodeName(dir.filePath(QStringLiteral("open_file-")));
+    zor::fuzz::setStopDocumentPrefix(prefix);
+    const QRegularExpression named(QStringLiteral("\\(line ([0-9]+) of (/[^,]+\\.shown\\.xml), as it was opened, and "
+                                                  "(/[^,]+\\.reloaded\\.xml), as it was saved and opened again\\)$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QByteArray input = QByteArray("input ") + c.where;
+        const QString stop = QString::fromUtf8(zor::fuzz::roundTripStop(input, shown, c.reloaded));
+        EXPECT_TRUE(stop.startsWith(QStringLiteral("an accepted load did not save and reload to the same "
+                                                   "configuration: ") +
+                                    QString::fromUtf8(c.where) + QStringLiteral(" (line ")))
+            << stop.toStdString();
+        const QRegularExpressionMatch match = named.match(stop);
+        ASSERT_TRUE(match.hasMatch()) << stop.toStdString();
+        EXPECT_EQ(match.captured(1).toInt(), c.line);
+        // Beside the input libFuzzer keeps: its prefix, then "crash-" and the SHA-1 of the input.
+        const QString stem = QString::fromLocal8Bit(prefix) + QStringLiteral("crash-") +
+                             QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha1).toHex());
+        EXPECT_EQ(match.captured(2), stem + QStringLiteral(".shown.xml"));
+        EXPECT_EQ(match.captured(3), stem + QStringLiteral(".reloaded.xml"));
+        const auto linesOf = [](const QString& path) {
+            QFile in(path);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << path.toStdString();
+            return in.readAll().split('\n');
+        };
+        const QList<QByteArray> first = linesOf(match.captured(2));
+        const QList<QByteArray> again = linesOf(match.captured(3));
+        ASSERT_GE(first.size(), c.line);
+        ASSERT_GE(again.size(), c.line);
+        EXPECT_EQ(first.at(c.line - 1).trimmed(), QByteArray(c.shownLine));
+        EXPECT_EQ(again.at(c.line - 1).trimmed(), QByteArray(c.reloadedLine));
+        for (int i = 0; i < c.line - 1; ++i)
+            EXPECT_EQ(first.at(i), again.at(i)) << "line " << i + 1 << " before the first parting";
+    }
+    zor::fuzz::setStopDocumentPrefix(QByteArray());
+}
 
 // The seeds "scan_<kind>_v<N>.zudav" hold one scan element of that kind as a writer of version N wrote it (the
 // pulse rate 2000 Hz before v8, averaging over 8 before v7, the clock "50 MHz" under the inspection before v5).
