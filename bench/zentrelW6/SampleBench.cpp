@@ -35,6 +35,7 @@
 #include "hcl/Emu.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
+#include "hcl/StoredFrame.h"
 #include "layout/core/StLayoutContext.h"
 #include "layout/doc/StViewInfo.h"
 #include "i3d/box/Box3d.h"
@@ -93,6 +94,7 @@
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -102,6 +104,7 @@
 #include <cxxabi.h>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -2443,6 +2446,37 @@ void BM_MergedCScanCsvExportOfLongRecording(benchmark::State& state)
     state.counters["yardstick_kB"] = double(QFileInfo(QString::fromLocal8Bit(yardstickName)).size()) / 1024.0;
 }
 
+// The views' exports' check of the frames they cover, over the long recording's 20,000 frames (none damaged):
+// batches read in place, only the headers walked, beside a readFrame and a form check a frame, as the exports read
+// them before (x_read_each; the goal is well below 1).
+// Measured (20,000 frames of 16.6 KB, load 9-13): 0.52-0.60 ms, x_read_each 0.046-0.053 (the former way about 11 ms,
+// an fstat and a lookup under the lock a frame).
+void BM_DamagedFrameCheckOverLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    const zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    qint64 found = 0;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        found += zor::hcl::firstDamagedFrame(storage, 0, std::numeric_limits<quint64>::max());
+    ratio.report("read_each", [&] {
+        QList<quint64> ids = storage.frameIds();
+        std::sort(ids.begin(), ids.end());
+        for (const quint64 id : ids) {
+            const zor::Storage::Frame frame = storage.readFrame(id);
+            if (!frame.isEmpty() &&
+                !zor::hcl::FrameData(reinterpret_cast<const uchar*>(frame.constData()), frame.size()).hasRecordForm())
+                break;
+        }
+    });
+    benchmark::DoNotOptimize(found);
+    state.counters["damaged"] = double(found) / double(std::max<qint64>(state.iterations(), 1));
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLargeRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
@@ -2497,6 +2531,7 @@ BENCHMARK(BM_LiveIntoScrollingViews)->Unit(benchmark::kSecond)->UseRealTime()->I
 BENCHMARK(BM_LiveUnpaced)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SampleCScanCsvExport)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MergedCScanCsvExportOfLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DamagedFrameCheckOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LiveRecordAtTheHighestRate)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RecordWithASlowReceiver)
     ->Unit(benchmark::kSecond)
