@@ -656,16 +656,22 @@ inline QStringList phasedArrayLayouts()
     return paths;
 }
 
-// Layouts of one phased-array scan that between them open every view of those layouts that offers a box: the one
-// with the most such views not yet taken first, names in order on a tie.
-inline QStringList layoutsOfEveryBoxView()
+// Whether the cell of a view of that type offers a zone (an extraction box).
+inline bool offersZone(int viewType)
+{
+    return LayoutContainerViewData2D::actionsOfViewType(viewType).contains(QStringLiteral("cursor_rectbox"));
+}
+
+// Layouts of one phased-array scan that between them open every view of those layouts whose type `offers` takes:
+// the one with the most such views not yet taken first, names in order on a tie.
+inline QStringList layoutsOfEveryViewThat(const std::function<bool(int)>& offers)
 {
     const QStringList paths = phasedArrayLayouts();
     std::map<QString, std::set<int>> offered;
     std::set<int> wanted;
     for (const QString& path : paths)
         for (int type : viewTypesOf(path))
-            if (offersBox(type)) {
+            if (offers(type)) {
                 offered[path].insert(type);
                 wanted.insert(type);
             }
@@ -689,6 +695,12 @@ inline QStringList layoutsOfEveryBoxView()
             wanted.erase(type);
     }
     return chosen;
+}
+
+// The layouts that between them open every view that offers an annotation box.
+inline QStringList layoutsOfEveryBoxView()
+{
+    return layoutsOfEveryViewThat(offersBox);
 }
 
 // The window's frame of that view (with its rulers), or null.
@@ -850,6 +862,17 @@ protected:
     // hidden.
     static bool drawnEdges(HView* view, HViewCursor* box, double& left, double& right, double& top, double& bottom)
     {
+        return drawnSpan(view, box, false, left, right, top, bottom);
+    }
+    // The same for a box that may be drawn flat, a line along an axis: there its edges are the line's middle across
+    // it, and its ends along it.
+    static bool drawnExtent(HView* view, HViewCursor* box, double& left, double& right, double& top, double& bottom)
+    {
+        return drawnSpan(view, box, true, left, right, top, bottom);
+    }
+    static bool drawnSpan(HView* view, HViewCursor* box, bool mayBeFlat, double& left, double& right, double& top,
+                          double& bottom)
+    {
         return spin(
             [&] {
                 hideCursors(view);
@@ -858,6 +881,11 @@ protected:
                 box->setVisible(true);
                 view->widget()->repaint();
                 const QImage shown = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                // Its own pixels but its name's label (a filled box that may lie over an edge), as that paint drew
+                // them.
+                QVector<QRect> labels;
+                for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
+                    labels.append(label.box.adjusted(-1, -1, 1, 1));
                 // The picture under the box the same before and after: what differs is the box.
                 hideCursors(view);
                 view->widget()->repaint();
@@ -867,25 +895,25 @@ protected:
                     return false;
                 const int w = std::min(bare.width(), shown.width());
                 const int h = std::min(bare.height(), shown.height());
-                // Its own pixels but its name's label (a filled box that may lie over an edge).
-                QVector<QRect> labels;
-                for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
-                    labels.append(label.box.adjusted(-1, -1, 1, 1));
                 QVector<int> columns(w, 0);
                 QVector<int> rows(h, 0);
+                // A flat box's line is told from its peak's mark, drawn over it in another colour, by its pen's.
+                const QRgb pen = box->color() | 0xFF000000u;
+                const auto drawn = [&](int x, int y) {
+                    return bare.pixel(x, y) != shown.pixel(x, y) && (!mayBeFlat || shown.pixel(x, y) == pen) &&
+                           std::none_of(labels.begin(), labels.end(), [&](const QRect& r) { return r.contains(x, y); });
+                };
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        if (bare.pixel(x, y) != shown.pixel(x, y) &&
-                            std::none_of(labels.begin(), labels.end(),
-                                         [&](const QRect& r) { return r.contains(x, y); })) {
+                        if (drawn(x, y)) {
                             ++columns[x];
                             ++rows[y];
                         }
-                // The edges: the first and last runs of lines of at least four fifths of the longest count, their
-                // middles (the pen is two pixels wide while the box is the current cursor).
-                const auto span = [](const QVector<int>& count, double& first, double& last) {
+                // The edges: the runs of lines of at least four fifths of the longest count (the pen is two pixels
+                // wide while the box is the current cursor).
+                const auto runs = [](const QVector<int>& count) {
                     const int longest = count.isEmpty() ? 0 : *std::max_element(count.begin(), count.end());
-                    QVector<double> edges;
+                    QVector<QPair<int, int>> found;
                     for (int i = 0; i < count.size();) {
                         if (longest <= 8 || count[i] < longest * 4 / 5) {
                             ++i;
@@ -894,16 +922,48 @@ protected:
                         int j = i;
                         while (j + 1 < count.size() && count[j + 1] >= longest * 4 / 5)
                             ++j;
-                        edges.append((i + j) / 2.0);
+                        found.append({i, j});
                         i = j + 1;
                     }
-                    if (edges.size() < 2)
-                        return false;
-                    first = edges.first();
-                    last = edges.last();
-                    return true;
+                    return found;
                 };
-                return span(columns, left, right) && span(rows, top, bottom) && !view->isRendering();
+                const auto longest = [](const QVector<int>& count) {
+                    return count.isEmpty() ? 0 : *std::max_element(count.begin(), count.end());
+                };
+                const QVector<QPair<int, int>> across = runs(columns);
+                const QVector<QPair<int, int>> down = runs(rows);
+                const auto middle = [](const QPair<int, int>& run) { return (run.first + run.second) / 2.0; };
+                // A box drawn flat is one line, longer than any other stroke: its place across it is the line's
+                // middle, its ends along it the first and last of its pixels within the line's pen.
+                const bool upright = mayBeFlat && across.size() == 1 && longest(columns) >= longest(rows);
+                const bool level = mayBeFlat && !upright && down.size() == 1 && longest(rows) >= longest(columns);
+                if (upright || level) {
+                    const QPair<int, int> line = upright ? across.first() : down.first();
+                    int first = -1;
+                    int last = -1;
+                    for (int along = 0; along < (upright ? h : w); ++along)
+                        for (int at = line.first - 1; at <= line.second + 1; ++at)
+                            if (at >= 0 && at < (upright ? w : h) &&
+                                (upright ? drawn(at, along) : drawn(along, at))) {
+                                if (first < 0)
+                                    first = along;
+                                last = along;
+                            }
+                    if (first < 0)
+                        return false;
+                    (upright ? left : top) = middle(line);
+                    (upright ? right : bottom) = middle(line);
+                    (upright ? top : left) = first;
+                    (upright ? bottom : right) = last;
+                    return !view->isRendering();
+                }
+                if (across.size() < 2 || down.size() < 2)
+                    return false;
+                left = middle(across.first());
+                right = middle(across.last());
+                top = middle(down.first());
+                bottom = middle(down.last());
+                return !view->isRendering();
             },
             10000);
     }
@@ -945,6 +1005,60 @@ protected:
                 frameBar = b->spinBox();
         ASSERT_TRUE(frameBar) << "the Scan Frame bar";
         frameBar->setValue(frames.at(frames.size() / 2) + 1);
+    }
+
+    // The raster recorded with that layout opened in a window of 1280 x 1000, its Scan Frame bar on the middle of the
+    // frames every line recorded.
+    void openAtMiddleFrames(const QString& layout)
+    {
+        const QString source = recording(layout);
+        ASSERT_FALSE(source.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(open(source));
+        window->resize(1280, 1000);
+        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+    }
+    // The open file saved to that path, every window closed, and the saved file opened again in a new window.
+    void reopenSaved(const QString& path)
+    {
+        ASSERT_TRUE(window->saveFileTo(QFileInfo(path), window->fileId()));
+        closeEveryWindowAndFile();
+        window = openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+    }
+    // The session saved to that path, every window closed, and the session loaded in a new window.
+    void reloadSession(const QString& path)
+    {
+        window->saveSessionTo(path);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        closeEveryWindowAndFile();
+        window = showSampleWindow();
+        window->loadSession(path);
+        ASSERT_FALSE(window->fileId().isEmpty());
+    }
+    // Waits until a view that `onView` takes, at rest, draws a cursor of the session's annotations (else of its
+    // cursors) that `takes` accepts: that view and the cursor's name, 15 s at the most.
+    bool waitForDrawn(const std::function<bool(HView*)>& onView, bool annotation,
+                      const std::function<bool(session::Cursor*)>& takes, HView*& view, QString& name)
+    {
+        return spin(
+            [&] {
+                for (HView* v : viewsOf<HView>(window)) {
+                    if (!onView(v) || !v->widget() || v->isRendering())
+                        continue;
+                    v->cursorManager().refreshCursorsFromData();
+                    param::Transaction guard;
+                    for (param::Param* child :
+                         (annotation ? session().annotations : session().cursors).children())
+                        if (auto* c = dynamic_cast<session::Cursor*>(child);
+                            c && takes(c) && cursorOf(v, c->objectName())) {
+                            view = v;
+                            name = c->objectName();
+                            return true;
+                        }
+                }
+                return false;
+            },
+            15000);
     }
 
     // The box's table texts by column header once the view measured it where it stands, the box's extents before

@@ -208,15 +208,11 @@ TEST_F(SampleBoxCornersTest, aBoxReadsWhereItIsDrawnOnEveryViewAndLine)
     ASSERT_FALSE(layouts.isEmpty()) << "layouts with a view that offers a box";
     for (const QString& layout : layouts) {
         SCOPED_TRACE(layout.toStdString());
-        const QString source = recording(layout);
-        ASSERT_FALSE(source.isEmpty());
-        ASSERT_NO_FATAL_FAILURE(open(source));
-        window->resize(1280, 1000);
+        // The views of one frame on a scan frame every line recorded, the middle one of those.
+        ASSERT_NO_FATAL_FAILURE(openAtMiddleFrames(layout));
         std::map<HView*, QString> kept;
         QDoubleSpinBox* bar = indexBar();
         ASSERT_TRUE(bar);
-        // The views of one frame on a scan frame every line recorded, the middle one of those.
-        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
         for (int line = 0; line < raster().lines(); ++line) {
             SCOPED_TRACE(QStringLiteral("Index Frame %1").arg(line + 1).toStdString());
             bar->setValue(line + 1);

@@ -98,12 +98,8 @@ TEST_F(SampleBoxKeyStepTest, aKeyStepMovesABoxPointOneFrameAlongTheScan)
     int checked = 0;
     for (const QString& layout : layouts) {
         SCOPED_TRACE(layout.toStdString());
-        const QString source = recording(layout);
-        ASSERT_FALSE(source.isEmpty());
-        ASSERT_NO_FATAL_FAILURE(open(source));
-        window->resize(1280, 1000);
         // A scan frame every line recorded, the middle one of those, as a user would look at a flaw.
-        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+        ASSERT_NO_FATAL_FAILURE(openAtMiddleFrames(layout));
         for (HView* view : boxViews()) {
             SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
             settle(view);
