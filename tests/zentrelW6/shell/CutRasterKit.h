@@ -50,6 +50,24 @@ protected:
         this->openCopy(
             source.isEmpty() ? dataPath : source, name, [] { return true; }, what);
     }
+    // A copy of `source`, a recording whose frames another program damaged, opened as `name`: the open tells the
+    // damage in a box of its own (the suite of bad input checks its words), which is taken from the catcher into
+    // `told`.
+    void openDamaged(const QString& name, const QString& source, QList<Shown>* told = nullptr)
+    {
+        ASSERT_NO_FATAL_FAILURE(openRecorded(name, source, "the damaged raster's merged C-scan and A-scan"));
+        ASSERT_TRUE(spin(
+            [&] {
+                this->shown.collect();
+                return !this->shown.messages.isEmpty();
+            },
+            10000))
+            << "the open tells the damage";
+        const QList<Shown> taken = this->shown.take(
+            [](const Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+        if (told)
+            *told = taken;
+    }
     // The boxes that told a lost frame, among what the user was shown so far (left in the catcher).
     QList<Shown> lossBoxes()
     {

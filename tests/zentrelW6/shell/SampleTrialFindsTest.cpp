@@ -141,17 +141,8 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAdd
     // The first recorded frame (the lowest id: line 1 at 5 mm) written over with bytes no record starts with.
     const QString damaged = copy.filePath(QStringLiteral("damaged-source.duzozi"));
     ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged));
-    ASSERT_NO_FATAL_FAILURE(
-        openRecorded(QStringLiteral("damaged.duzozi"), damaged, "the damaged raster's merged C-scan and A-scan"));
-    // The open tells the damage; that box is the open's own (the suite of bad input checks its words).
-    ASSERT_TRUE(spin(
-        [&] {
-            shown.collect();
-            return !shown.messages.isEmpty();
-        },
-        10000));
-    const QList<shelltest::Shown> opened =
-        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+    QList<shelltest::Shown> opened;
+    ASSERT_NO_FATAL_FAILURE(openDamaged(QStringLiteral("damaged.duzozi"), damaged, &opened));
     EXPECT_EQ(opened.size(), 1);
 
     AnalysisBarCursor* bar = scanBar();
@@ -200,15 +191,7 @@ TEST_F(SampleTrialFindsTest, aViewsExportOverADamagedFrameIsRefusedInWordsAndLea
         SCOPED_TRACE(QStringLiteral("written over from byte %1 of the frame").arg(within).toStdString());
         const QString damaged = copy.filePath(QStringLiteral("damaged-source%1.duzozi").arg(within));
         ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged, within));
-        ASSERT_NO_FATAL_FAILURE(openRecorded(QStringLiteral("damaged%1.duzozi").arg(within), damaged,
-                                             "the damaged raster's merged C-scan and A-scan"));
-        ASSERT_TRUE(spin(
-            [&] {
-                shown.collect();
-                return !shown.messages.isEmpty();
-            },
-            10000));
-        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+        ASSERT_NO_FATAL_FAILURE(openDamaged(QStringLiteral("damaged%1.duzozi").arg(within), damaged));
         // The cursor on a whole frame of line 1 (scan frame 10), behind the damaged one (scan frame 6).
         AnalysisBarCursor* bar = scanBar();
         ASSERT_NE(bar, nullptr);
@@ -280,15 +263,7 @@ TEST_F(SampleTrialFindsTest, aDamagedFrameRefusesOnlyTheExportsWhoseRowsHoldIt)
         // The last recorded frame (the highest id: line 3) written over.
         const QString damaged = copy.filePath(QStringLiteral("damaged-last%1-source.duzozi").arg(l));
         ASSERT_NO_FATAL_FAILURE(raster::writeWithFrameDamaged(recorded, damaged, true));
-        ASSERT_NO_FATAL_FAILURE(openRecorded(QStringLiteral("damaged-last%1.duzozi").arg(l), damaged,
-                                             "the damaged raster's merged C-scan and A-scan"));
-        ASSERT_TRUE(spin(
-            [&] {
-                shown.collect();
-                return !shown.messages.isEmpty();
-            },
-            10000));
-        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+        ASSERT_NO_FATAL_FAILURE(openDamaged(QStringLiteral("damaged-last%1.duzozi").arg(l), damaged));
         const raster::FrameIndex frames = raster::frameIndexOf(file());
         quint64 last = 0;
         qint64 lowestOffset = 0;
@@ -412,15 +387,7 @@ TEST_F(SampleTrialFindsTest, aOneFrameViewTooShortForTheDamagedNoteStillShowsWhi
 {
     const QString damaged = copy.filePath(QStringLiteral("damaged-short-source.duzozi"));
     ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged));
-    ASSERT_NO_FATAL_FAILURE(
-        openRecorded(QStringLiteral("damaged-short.duzozi"), damaged, "the damaged raster's merged C-scan and A-scan"));
-    ASSERT_TRUE(spin(
-        [&] {
-            shown.collect();
-            return !shown.messages.isEmpty();
-        },
-        10000));
-    shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+    ASSERT_NO_FATAL_FAILURE(openDamaged(QStringLiteral("damaged-short.duzozi"), damaged));
     window->showNormal();
     const QSize size(1013, 777);
     window->resize(size);
