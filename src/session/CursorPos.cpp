@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/SoundPath.h"
@@ -720,6 +721,15 @@ const config::EncodersConfig::Encoder* recordedScanAxis(const config::Config* co
     return std::abs(axis.step.get().value()) > 1e-9 ? &axis : nullptr;
 }
 
+// The frames a recording holds along its scan axis: an encoded scan's positions; the recording's frames, one after
+// the other, where they were counted in time (the scan axis, not enabled then, counts one).
+int recordedScanFrames(const config::Config& config)
+{
+    const unsigned frames = config.encoders().setup.isEncoded() ? config.encoders().scanAxis.frameQty.get().value()
+                                                                : config.inspection().frameQty.get().value();
+    return int(std::min<unsigned>(frames, 2147483647u));
+}
+
 // The index axis of a raster recording, whose lines lie on a grid; null otherwise.
 const config::EncodersConfig::Encoder* recordedIndexAxis(const config::Config* config)
 {
@@ -753,7 +763,7 @@ void CursorPos::moveToScanEncoder(double value)
     param::Transaction guard;
     setScanEncoder(value);
     if (const config::EncodersConfig::Encoder* axis = recordedScanAxis(config())) {
-        const int last = int(std::min<unsigned>(axis->frameQty.get().value(), 2147483647u)) - 1;
+        const int last = recordedScanFrames(*config()) - 1;
         setScanFrame(std::clamp(axis->stepAt(value), 0, std::max(last, 0)));
     }
 }

@@ -4,6 +4,7 @@
 // file's frame index as it was written, a copy whose first frame's bytes are written over, and what the views that
 // show one frame (the A-scan, the sectorial or linear view, the NCS view) paint over a frame they cannot show: the
 // note's words as the user sees them on the view's picture.
+#include "param/enums/EnumsInspection.h"
 #include "session/ViewAppearance.h"
 #include "views/class/HNCSScan.h"
 #include "views/class/hslscan/HSLScan.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -170,6 +172,37 @@ inline void writeWithFrameDamaged(const QString& source, const QString& target, 
 inline void writeWithFirstFrameDamaged(const QString& source, const QString& target, int within = 0)
 {
     writeWithFrameDamaged(source, target, false, within);
+}
+
+// A recording without an encoder, written at `target`: the one-line recording's frames, id after id, under a stored
+// set-up that counts them in time, as the recorder stores frames it takes without one. Empty, with `failure` set,
+// when it cannot be made.
+inline QString timeBasedCopyOf(const QString& oneLine, const QString& target, QString& failure)
+{
+    using Setup = enums::Encoder::Setup;
+    if (!QFile::copy(oneLine, target)) {
+        failure = QStringLiteral("cannot copy the one-line recording");
+        return QString();
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    try {
+        Storage storage(target, Storage::ReadWrite);
+        QString config = QString::fromUtf8(storage.value(QStringLiteral("config")).toByteArray());
+        const QRegularExpression encoded(
+            QStringLiteral("(<setup\\b[^>]*leafValue=\")%1(\")")
+                .arg(QRegularExpression::escape(Setup::strings.at(Setup::SCAN_AXIS_ONLY))));
+        if (config.count(encoded) != 1) {
+            failure = QStringLiteral("the one-line recording's set-up names no single encoder setup");
+            return QString();
+        }
+        config.replace(encoded, QStringLiteral("\\1%1\\2").arg(Setup::strings.at(Setup::TIME_BASED)));
+        storage.setValue(QStringLiteral("config"), config.toUtf8());
+        storage.close(true);
+    } catch (const zor::Exception& e) {
+        failure = e.message();
+        return QString();
+    }
+    return target;
 }
 
 // The words a one-frame view shows over a scan frame (counted from 0) its line (counted from 0) did not record: the

@@ -1,14 +1,17 @@
 // A recording whose frame in the middle another program wrote over, keeping the file's length (so it opens: only its
 // first and last frames are checked then): with the bars on that frame, every view that shows one frame says on its
 // picture that the frame is damaged, in the words the exports refuse it with, not nothing; on the frame beside it
-// the views draw its echoes and say nothing. Over a raster (line 2's middle frame) and a one-line recording, in a
-// layout that holds a view of every kind that shows one frame.
+// the views draw its echoes and say nothing. Over every shape of recording the program reads (a raster, where line
+// 2's middle frame is damaged, one encoded line, frames counted in time), in a layout that holds a view of every kind
+// that shows one frame.
+#include "param/enums/EnumsInspection.h"
 #include "sample/SampleMaker.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/shell/CutRasterKit.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,6 +21,7 @@ namespace damagednote {
 using namespace zor;
 using shelltest::spin;
 namespace raster = shelltest::raster;
+using Setup = enums::Encoder::Setup;
 
 // The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
 const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
@@ -39,10 +43,9 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc=""
 </ViewLayout>
 )";
 
-// The recording: a raster of three lines, or one line of the plate's scan.
-enum class Shape { Raster, OneLine };
-
-class SampleDamagedNoteTest : public ::testing::TestWithParam<Shape>
+// The recording of each encoder setup: a raster of three lines, one line of the plate's scan, and that line's frames
+// counted in time.
+class SampleDamagedNoteTest : public ::testing::TestWithParam<int>
 {
 protected:
     static void SetUpTestSuite()
@@ -55,17 +58,20 @@ protected:
             return;
         }
         out.close();
-        recorded[Shape::Raster] =
+        recorded[Setup::SCAN_AND_INDEX_AXES] =
             raster::record(folder->path(), QStringLiteral("raster"), raster::threeLines(), layout, failure);
         sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
         setup.layoutPath = layout;
         sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
         try {
             maker.make();
-            recorded[Shape::OneLine] = maker.dataPath();
+            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
         } catch (const zor::Exception& e) {
             failure = e.message();
+            return;
         }
+        recorded[Setup::TIME_BASED] =
+            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
     }
     static void TearDownTestSuite()
     {
@@ -100,6 +106,9 @@ protected:
         ASSERT_NE(shelltest::viewOf<HAScan>(window), nullptr);
         ASSERT_NE(shelltest::viewOf<view::HSLScan>(window), nullptr);
         ASSERT_NE(shelltest::viewOf<HNCSScan>(window), nullptr);
+        param::Transaction guard;
+        ASSERT_EQ(int(shelltest::fileWithId(window->fileId())->config().encoders().setup.get().value()), GetParam())
+            << "the recording's shape";
     }
 
     // The recording opened with 64 bytes of one frame from `within` bytes into it written over, its length kept:
@@ -108,13 +117,15 @@ protected:
     void openDamaged(quint64& damaged, quint64& beside, int within = 0)
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_EQ(recorded.count(GetParam()), 1u)
+            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
         ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
         const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
-        perLine = frames.perLine;
+        perLine = raster() ? frames.perLine : 1;
         ASSERT_GT(perLine, 0u);
         QList<quint64> ids;
         for (auto it = frames.offsets.cbegin(); it != frames.offsets.cend(); ++it)
-            if (GetParam() == Shape::OneLine || it.key() / perLine == 1)
+            if (!raster() || it.key() / perLine == 1)
                 ids.append(it.key());
         std::sort(ids.begin(), ids.end());
         ASSERT_GE(ids.size(), 3);
@@ -129,9 +140,11 @@ protected:
     void openDamagedBesideTheEnd(quint64& damaged, quint64& last, qint64& cut)
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_EQ(recorded.count(GetParam()), 1u)
+            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
         ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
         const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
-        perLine = frames.perLine;
+        perLine = raster() ? frames.perLine : 1;
         ASSERT_GT(perLine, 0u);
         QList<quint64> byOffset = frames.offsets.keys();
         std::sort(byOffset.begin(), byOffset.end(),
@@ -163,13 +176,12 @@ protected:
     {
         QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
         ASSERT_NE(scanBar, nullptr);
-        if (GetParam() == Shape::Raster) {
-            QDoubleSpinBox* lineBar = raster::indexBar(window);
-            ASSERT_NE(lineBar, nullptr);
+        QDoubleSpinBox* lineBar = raster::indexBar(window);
+        ASSERT_EQ(lineBar != nullptr, raster()) << "an Index Frame bar on a raster only";
+        if (lineBar)
             lineBar->setValue(double(id / perLine + 1));
-        }
-        scanBar->setValue(double(id % perLine + 1));
-        ASSERT_EQ(quint64(scanBar->value()), id % perLine + 1);
+        scanBar->setValue(double((raster() ? id % perLine : id) + 1));
+        ASSERT_EQ(quint64(scanBar->value()), (raster() ? id % perLine : id) + 1);
     }
 
     QString openedPath() const
@@ -177,10 +189,11 @@ protected:
         param::Transaction guard;
         return shelltest::fileWithId(window->fileId())->get().absoluteFilePath();
     }
+    bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
     // The frame as the bars count it, in the exports' words.
     QString frameName(quint64 id) const
     {
-        return GetParam() == Shape::Raster
+        return raster()
                    ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
                    : QStringLiteral("frame %1").arg(id + 1);
     }
@@ -193,7 +206,7 @@ protected:
     }
 
     static inline QTemporaryDir* folder = nullptr;
-    static inline std::map<Shape, QString> recorded;
+    static inline std::map<int, QString> recorded;
     static inline QString failure;
     QTemporaryDir copy;
     QString path;
@@ -347,9 +360,12 @@ TEST_P(SampleDamagedNoteTest, aFrameLostBesideADamagedOneIsToldInItsOwnWords)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, SampleDamagedNoteTest, ::testing::Values(Shape::Raster, Shape::OneLine),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return info.param == Shape::Raster ? std::string("raster") : std::string("oneLine");
+// Every shape of recording the encoders' setup names.
+INSTANTIATE_TEST_SUITE_P(Recordings, SampleDamagedNoteTest, ::testing::Range(0, int(Setup::_E_COUNT)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             QString name = Setup::strings.at(info.param);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
                          });
 
 } // namespace damagednote

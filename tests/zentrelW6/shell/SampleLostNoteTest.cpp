@@ -54,35 +54,6 @@ QStringList errorLinesOf(const std::string& log)
     return errors;
 }
 
-// A recording without an encoder: the one-line recording's frames, id after id, under a stored set-up that counts
-// them in time, as the recorder stores frames it takes without one.
-QString timeBasedOf(const QString& oneLine, const QString& target, QString& failure)
-{
-    if (!QFile::copy(oneLine, target)) {
-        failure = QStringLiteral("cannot copy the one-line recording");
-        return QString();
-    }
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    try {
-        Storage storage(target, Storage::ReadWrite);
-        QString config = QString::fromUtf8(storage.value(QStringLiteral("config")).toByteArray());
-        const QRegularExpression encoded(
-            QStringLiteral("(<setup\\b[^>]*leafValue=\")%1(\")")
-                .arg(QRegularExpression::escape(Setup::strings.at(Setup::SCAN_AXIS_ONLY))));
-        if (config.count(encoded) != 1) {
-            failure = QStringLiteral("the one-line recording's set-up names no single encoder setup");
-            return QString();
-        }
-        config.replace(encoded, QStringLiteral("\\1%1\\2").arg(Setup::strings.at(Setup::TIME_BASED)));
-        storage.setValue(QStringLiteral("config"), config.toUtf8());
-        storage.close(true);
-    } catch (const zor::Exception& e) {
-        failure = e.message();
-        return QString();
-    }
-    return target;
-}
-
 // The recording with only its first two thirds of frames, as one stopped before its scan's end stores them: the
 // scan keeps its length, its later positions hold no frame.
 QString stoppedEarlyOf(const QString& source, const QString& target, QString& failure)
@@ -131,7 +102,7 @@ protected:
             return;
         }
         recorded[Setup::TIME_BASED] =
-            timeBasedOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
         for (const auto& [shape, made] : recorded)
             if (!made.isEmpty())
                 stoppedEarly[shape] =
@@ -203,9 +174,7 @@ protected:
         const session::CursorPos* point = master->point[0u];
         return qint64(point->indexFrame()) * qint64(perLine) + point->scanFrame();
     }
-    // The views that show the frame the bars name. On a time-based recording the Scan Frame bar moves the
-    // non-corrected view's cursor but leaves the sectorial view's and the A-scan's on the first frame, a fault of
-    // its own: there the note is read on the views that follow the bar, every one on the other shapes.
+    // The views that show the frame the bars name.
     QList<HView*> onFrame(quint64 id) const
     {
         QList<HView*> following;
@@ -217,12 +186,10 @@ protected:
                           << " where the bars name " << id + 1 << "\n";
         return following;
     }
+    // Every one-frame view of the layout follows the bars, on every shape (a time-based recording's too).
     void expectEveryViewFollows(const QList<HView*>& following) const
     {
-        if (GetParam() == Setup::TIME_BASED)
-            EXPECT_FALSE(following.isEmpty()) << "no one-frame view follows the Scan Frame bar";
-        else
-            EXPECT_EQ(following.size(), views.size()) << "one-frame views that follow the bars";
+        EXPECT_EQ(following.size(), views.size()) << "one-frame views that follow the bars";
     }
 
     bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
