@@ -308,6 +308,9 @@ public:
     void moveToPlace(double x, double y, double z);
     // Whether the point is recomputing itself (its links then hand it nothing).
     bool isMoving() const { return m_moving; }
+    // Whether it keeps a place of the plane it was given off its beam point (an X or a place asked): its law, sample
+    // and path are then the nearest beam point's, not where it stands.
+    bool standsOffItsBeam() const { return m_free; }
     void setScanEncoder(double value);
     // The moves of the scan frame and scan encoder leaves: in a recording the frame and the scan position are one
     // place on the scan axis's grid, so each also moves the other (a position outside the recording takes its nearest

@@ -1348,20 +1348,29 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
         const double x = point->scanCoordinate(0) + point->indexEncoder();
         if (span == 0.0 || min > x || x >= max)
             return PeakResult::NotFound;
-        // The cell the cumulation put the line's stripe of that X in, where the box and the picture find it: the
-        // ruler's cell of the X lies up to a cell beside it, as the line's stripes are fewer than its cells.
-        // A point on a beam's sample stands for that bucket, which the stripes hold by its middle's X.
-        double along = point->scanCoordinate(0);
         const config::Scan& scan = view::viewScan(mView->viewDataDims());
         const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
         const int law = point->focalLaw();
         const int sample = point->sample();
         const int buckets = int(scan.bucketsPerBeam.get().value());
-        if (law >= 0 && law < exits.size() && sample >= 0 && sample < buckets) {
+        if (point->standsOffItsBeam() || law < 0 || law >= exits.size() || sample < 0 || sample >= buckets) {
+            // A point at a place of its own (the crosshair a pointer passes or clicks) reads what the picture draws
+            // under it, whatever beam point lies nearest: the cell the painter shows at its pixel across the index.
+            int px = 0;
+            int py = 0;
+            pixelOfPosition(point, px, py);
+            mView->mirrorPoint(px, py);
+            cell = view::merged::cellAtPixel(mView->viewState(), mView->viewState().orientation <= 1 ? py : px);
+        } else {
+            // A point on a beam's sample stands for that bucket, which the stripes hold by its middle's X: the cell
+            // the cumulation put the line's stripe of that X in, where the box finds it (the ruler's cell of the X
+            // lies up to a cell beside it, as the line's stripes are fewer than its cells).
             const config::Scan::InterExitPoint& beam = exits.at(law);
-            along = beam.startPoint.x() + (sample + 0.5) * (beam.stopPoint.x() - beam.startPoint.x()) / buckets;
+            const double along =
+                beam.startPoint.x() + (sample + 0.5) * (beam.stopPoint.x() - beam.startPoint.x()) / buckets;
+            cell =
+                view::merged::zoneCellOfX(mView->viewDataDims(), mView->zoneResolution(), point->indexEncoder(), along);
         }
-        cell = view::merged::zoneCellOfX(mView->viewDataDims(), mView->zoneResolution(), point->indexEncoder(), along);
         if (cell < 0)
             return PeakResult::NotFound;
     } else {

@@ -16,6 +16,7 @@
 #include "views/class/merged/HMergedCScan.h"
 #include "views/class/merged/HMergedTopView.h"
 #include "views/draw/Colouring16Bits.h"
+#include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/shell/RasterKit.h"
@@ -23,6 +24,12 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +44,92 @@ bool spansTheIndex(HView* view)
 {
     return qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view) || qobject_cast<HCScan*>(view) ||
            qobject_cast<HTopView*>(view);
+}
+
+// Where the view draws data, as the screen shows it without its cursors, which are shown again after.
+QImage bare(HView* view)
+{
+    QList<HViewCursor*> shown;
+    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+        if (HViewCursor* c = view->cursorManager().cursorAt(i); c && c->isVisible())
+            shown << c;
+    const QImage picture = shelltest::raster::settled(view, false);
+    for (HViewCursor* c : shown)
+        c->setVisible(true);
+    return picture;
+}
+
+// The palette's amplitude colours: the fill where a merged view holds no line is none of them.
+QSet<QRgb> amplitudeColours(HView* view)
+{
+    QSet<QRgb> amplitudes;
+    const QVector<QRgb>& table = view->viewState().colorTable;
+    for (int k = 0; k < nodataColorIndex && k < table.size(); ++k)
+        amplitudes.insert(table[k] | 0xFF000000u);
+    return amplitudes;
+}
+
+// The middle of every run of pixels in the colours `inRun` takes (a line's band: the palette's amplitude colours)
+// that the picture's columns and rows cross at every `eighths` eighths of its size, three pixels long at least.
+QList<QPoint> runMiddles(const QImage& picture, const std::function<bool(QRgb)>& inRun, int eighths)
+{
+    QList<QPoint> places;
+    const QSize size = picture.size();
+    const auto inBand = [&](int x, int y) { return picture.valid(x, y) && inRun(picture.pixel(x, y)); };
+    for (int k = eighths; k < 8; k += eighths) {
+        const int x = size.width() * k / 8;
+        for (int y = 0, from = -1; y <= size.height(); ++y) {
+            if (y < size.height() && inBand(x, y)) {
+                from = from < 0 ? y : from;
+            } else if (from >= 0) {
+                if (y - from >= 3)
+                    places << QPoint(x, (from + y - 1) / 2);
+                from = -1;
+            }
+        }
+        const int y = size.height() * k / 8;
+        for (int x = 0, from = -1; x <= size.width(); ++x) {
+            if (x < size.width() && inBand(x, y)) {
+                from = from < 0 ? x : from;
+            } else if (from >= 0) {
+                if (x - from >= 3)
+                    places << QPoint((from + x - 1) / 2, y);
+                from = -1;
+            }
+        }
+    }
+    return places;
+}
+
+// The amplitudes, in % of full scale, that one run of a palette's entries in one colour stands for.
+struct Shade
+{
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// What the palette tells of a colour on a 16-bit picture: each run of its amplitude entries in that colour, from the
+// lowest code its first entry bins to the highest its last one does (paletteIndex16Bits bins eight codes an entry,
+// from -32752 below zero and from 8 further up at and above it).
+QList<Shade> shadesOf(const QVector<QRgb>& table, QRgb colour)
+{
+    const auto lowestCode = [](int k) { return k >= depthColorBase ? 8 * k - 32760 : 8 * k - 32752; };
+    const auto highestCode = [](int k) { return k >= depthColorBase ? std::min(8 * k - 32753, 32752) : 8 * k - 32745; };
+    const auto percent = [](int code) { return double(code) * 200.0 / 32752.0; };
+    QList<Shade> shades;
+    const int entries = std::min(int(table.size()), nodataColorIndex);
+    for (int k = 0; k < entries; ++k) {
+        if ((table[k] | 0xFF000000u) != (colour | 0xFF000000u))
+            continue;
+        int last = k;
+        // 4094 is no code's entry: a run goes across it.
+        while (last + 1 < entries && (table[last + 1] | 0xFF000000u) == (colour | 0xFF000000u))
+            ++last;
+        shades << Shade{percent(lowestCode(k == depthColorBase - 1 ? k + 1 : k)),
+                        percent(highestCode(last == depthColorBase - 1 ? last - 1 : last))};
+        k = last;
+    }
+    return shades;
 }
 
 class SamplePointerPassTest :
@@ -83,6 +176,28 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The number the crosshair's peak tag reads once the view drew it at rest, NaN when it reads none; `drawn`
+    // receives where the crosshair stands on the picture, (-1000, -1000) when it is hidden.
+    double crosshairReading(HView* view, HViewCursor* cross, QPoint& drawn, QString& text)
+    {
+        spin([&] { return !cross->isPeakPending(); }, 5000);
+        settle(view);
+        param::Transaction guard;
+        drawn = QPoint(-1000, -1000);
+        text.clear();
+        session::Cursor* c = session().cursorByName(cross->name());
+        if (!c)
+            return std::nan("");
+        if (cross->isVisible())
+            cross->pixelOfPosition(c->point[0u], drawn.rx(), drawn.ry());
+        // The cursor makes its tag again as its view rebuilds its labels: the one it has now.
+        if (auto* tag = dynamic_cast<HSinglePositionDisplay*>(cross->peakDisplay()))
+            text = tag->text(*c);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("(-?[0-9]+(\\.[0-9]+)?) ?%$")).match(text);
+        return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+    }
+
     // The one X pointer the suites running beside share reaches none of the views: its moves would take the
     // crosshair elsewhere and its crossings hide it.
     shelltest::PointerShield pointer;
@@ -118,20 +233,8 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
         ASSERT_NE(cross, nullptr) << "the view's crosshair";
         const std::string before = placeText();
         const QSize size = view->widget()->size();
-        // Where the view draws data, as the screen shows it without its cursors: a merged view draws none between
-        // its lines' bands.
-        QList<HViewCursor*> shown;
-        for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
-            if (HViewCursor* c = view->cursorManager().cursorAt(i); c && c->isVisible())
-                shown << c;
-        const QImage picture = shelltest::raster::settled(view, false);
-        for (HViewCursor* c : shown)
-            c->setVisible(true);
-        // The palette's amplitude colours: the fill where a merged view holds no line is none of them.
-        QSet<QRgb> amplitudes;
-        const QVector<QRgb>& table = view->viewState().colorTable;
-        for (int k = 0; k < nodataColorIndex && k < table.size(); ++k)
-            amplitudes.insert(table[k] | 0xFF000000u);
+        const QImage picture = bare(view);
+        const QSet<QRgb> amplitudes = amplitudeColours(view);
         // The views of one line place the crosshair on their cells as before; the merged views take it across the
         // lines.
         const bool isMerged = qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view);
@@ -144,33 +247,9 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
         for (int i = 1; i < 8; ++i)
             for (int j = 1; j < 8; ++j)
                 places << QPoint(size.width() * i / 8, size.height() * j / 8);
-        if (isMerged) {
-            const auto inBand = [&](int x, int y) {
-                return picture.valid(x, y) && amplitudes.contains(picture.pixel(x, y) | 0xFF000000u);
-            };
-            for (int k = 2; k < 8; k += 2) {
-                const int x = size.width() * k / 8;
-                for (int y = 0, from = -1; y <= size.height(); ++y) {
-                    if (y < size.height() && inBand(x, y)) {
-                        from = from < 0 ? y : from;
-                    } else if (from >= 0) {
-                        if (y - from >= 3)
-                            places << QPoint(x, (from + y - 1) / 2);
-                        from = -1;
-                    }
-                }
-                const int y = size.height() * k / 8;
-                for (int x = 0, from = -1; x <= size.width(); ++x) {
-                    if (x < size.width() && inBand(x, y)) {
-                        from = from < 0 ? x : from;
-                    } else if (from >= 0) {
-                        if (x - from >= 3)
-                            places << QPoint((from + x - 1) / 2, y);
-                        from = -1;
-                    }
-                }
-            }
-        }
+        if (isMerged)
+            places << runMiddles(
+                picture, [&](QRgb c) { return amplitudes.contains(c | 0xFF000000u); }, 2);
         for (const QPoint& at : places) {
             // Over another cursor's handle the crosshair hides.
             if (!view->cursorManager().cursorNameAt(at).isEmpty())
@@ -217,6 +296,97 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
         EXPECT_EQ(placeText(), before);
     }
     EXPECT_GT(passed, 0) << "no view across the index";
+}
+
+// Over every line's band of each merged view, the tag of the crosshair that a passing pointer takes there reads the
+// amplitude the picture draws under the crosshair, as the palette colours it (within the shade of that colour); a
+// plain click at the same place puts the crosshair on the same cell and reads the same.
+TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAClickThere)
+{
+    int compared = 0;
+    for (HView* view : shelltest::viewsOf<HView>(window)) {
+        if (!shelltest::raster::showsMerged(view->viewType()))
+            continue;
+        SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+        settle(view);
+        HViewCursor* cross = view->cursorManager().cursorOfKind(enums::CursorType::CROSS_HAIR);
+        ASSERT_NE(cross, nullptr) << "the view's crosshair";
+        ASSERT_TRUE(dynamic_cast<HSinglePositionDisplay*>(cross->peakDisplay())) << "the crosshair's peak tag";
+        const QImage picture = bare(view);
+        const QSet<QRgb> amplitudes = amplitudeColours(view);
+        const QVector<QRgb> table = view->viewState().colorTable;
+        // At every eighth of the picture, over the bands and over their echoes: the merged top view's stripes
+        // change from one pixel to the next.
+        QList<QPoint> places = runMiddles(
+            picture, [&](QRgb c) { return amplitudes.contains(c | 0xFF000000u); }, 1);
+        places << runMiddles(
+            picture, [&](QRgb c) { return shelltest::raster::loud(view, c); }, 1);
+        ASSERT_FALSE(places.isEmpty()) << "no line's band on the picture";
+        struct Read
+        {
+            QPoint at;
+            QPoint drawn;
+            double reading = 0.0;
+        };
+        QList<Read> read;
+        QStringList wrong;
+        for (const QPoint& at : places) {
+            // Over another cursor's handle the crosshair hides.
+            if (!view->cursorManager().cursorNameAt(at).isEmpty())
+                continue;
+            pass(view, at + QPoint(0, 1));
+            pass(view, at);
+            QPoint drawn;
+            QString text;
+            const double reading = crosshairReading(view, cross, drawn, text);
+            // Where the crosshair strays from the band, the walk above tells.
+            if (!picture.valid(drawn) || !amplitudes.contains(picture.pixel(drawn) | 0xFF000000u))
+                continue;
+            const QList<Shade> shades = shadesOf(table, picture.pixel(drawn));
+            // The tag rounds to a tenth.
+            const bool inShade = std::any_of(shades.begin(), shades.end(), [&](const Shade& s) {
+                return reading >= s.low - 0.05 && reading <= s.high + 0.05;
+            });
+            ++compared;
+            if (!inShade) {
+                QStringList told;
+                for (const Shade& s : shades)
+                    told << QStringLiteral("%1..%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
+                wrong << QStringLiteral("(%1, %2) drawn at (%3, %4): \"%5\", the palette %6 %")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(drawn.x())
+                             .arg(drawn.y())
+                             .arg(text, told.join(QStringLiteral(" or ")));
+            } else {
+                read << Read{at, drawn, reading};
+            }
+        }
+        EXPECT_FALSE(read.isEmpty() && wrong.isEmpty()) << "the crosshair stood on no line's band";
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << wrong.size() + read.size()
+                                     << " passing crosshairs read another amplitude than the picture under them: "
+                                     << wrong.join(QStringLiteral("; ")).toStdString();
+        // A click where the pointer passed: the crosshair takes the views to its line and reads the cell it stands
+        // on, which the pass read. Once for each reading the passes gave: a click moves every view.
+        QSet<QString> clicked;
+        for (const Read& r : read) {
+            if (!view->cursorManager().cursorNameAt(r.at).isEmpty() ||
+                clicked.contains(QString::number(r.reading, 'f', 1)))
+                continue;
+            clicked.insert(QString::number(r.reading, 'f', 1));
+            QTest::mouseClick(view->widget(), Qt::LeftButton, Qt::NoModifier, r.at);
+            QPoint drawn;
+            QString text;
+            const double reading = crosshairReading(view, cross, drawn, text);
+            EXPECT_EQ(QString::number(reading, 'f', 1).toStdString(), QString::number(r.reading, 'f', 1).toStdString())
+                << "a click at (" << r.at.x() << ", " << r.at.y() << ") reads \"" << text.toStdString()
+                << "\", the pass there read " << r.reading;
+        }
+    }
+    // Every layout that shows a merged view had its crosshair read.
+    const std::set<int> types = shelltest::raster::viewTypesOf(GetParam());
+    if (std::any_of(types.begin(), types.end(), shelltest::raster::showsMerged))
+        EXPECT_GT(compared, 0) << "no merged view's crosshair read";
 }
 
 INSTANTIATE_TEST_SUITE_P(

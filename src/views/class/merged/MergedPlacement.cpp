@@ -277,7 +277,16 @@ qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double ind
         return row + (first + last) / 2 < cells ? row + (first + last) / 2 : -1;
     // Fewer cells than beams: the cell under the pixel the cursor is drawn at, through the painter's index map.
     int pixel = 0;
-    if (!beamDataPixel(dims, state, false, indexPosition, beam, pixel) || pixel < 0 || pixel >= across)
+    if (!beamDataPixel(dims, state, false, indexPosition, beam, pixel))
+        return -1;
+    return cellAtPixel(state, pixel);
+}
+
+qint64 cellAtPixel(const ViewState& state, int pixel)
+{
+    const int across = indexPixels(state);
+    const int cells = state.samplesPerLine;
+    if (pixel < 0 || pixel >= across || cells <= 0)
         return -1;
     const long long at = static_cast<long long>(pixel) * (state.orientation <= 1 ? std::max(state.imageWidth, 0) : 1);
     const qint64 cell =

@@ -79,6 +79,10 @@ bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
 // at that index position: the middle one of the cells the extractor gives the beam; for a beam with no cell of its
 // own, the cell the picture shows where it draws the beam. -1 where the picture holds nothing of the pass.
 qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double indexPosition, int beam);
+// The cell of a column's slice that the picture shows at that pixel across the index direction (before mirroring):
+// the painter's index map read on its first column (its first row when turned), so that a pixel at a cell's edge
+// reads the cell drawn there; -1 off the picture.
+qint64 cellAtPixel(const ViewState& state, int pixel);
 // The beam under that pixel for a pointer on the picture: the nearest beam of the pass when the pixel lies beside
 // it; -1 when the pass shows nowhere.
 int beamUnderPointer(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel);
