@@ -45,7 +45,8 @@ void HView::extractBoxStripes(const param::Transaction&, datasource::ExtractorSe
         box.z1 = master->point[1u]->scanCoordinate(2);
         const double w = box.x2 - box.x0;
         const double d = box.z1 - box.z0;
-        if (w <= 0.0 || d <= 0.0)
+        // A zone the user left flat (a line along one column or row, or a point) holds the cells it crosses.
+        if (w < 0.0 || d < 0.0 || !std::isfinite(w) || !std::isfinite(d))
             return;
         if (MDataSizeChanged)
             (this->*MDataSizeChanged)();

@@ -1330,9 +1330,13 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
             if (law >= 0 && law < exits.size() && math::fuzzyCompare(exits.at(law).angle, 0.0, 1e-9))
                 x = exits.at(law).startPoint.x();
         }
-        if (span == 0.0 || start > x || x >= end || math::fuzzyCompare(x, end, 1e-9))
+        // A zone the user left flat along the view's axis is one line, which every cell of the view holds.
+        if (span == 0.0)
+            cell = 0;
+        else if (start > x || x >= end || math::fuzzyCompare(x, end, 1e-9))
             return PeakResult::NotFound;
-        cell = qint64(std::trunc((x - start) * mView->zoneResolution() / span));
+        else
+            cell = qint64(std::trunc((x - start) * mView->zoneResolution() / span));
     } else if (type == 37 || type == 41) {
         adjustIndexEncoderPos(point);
         float min = 0.0f;

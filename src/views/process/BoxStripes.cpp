@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,6 +40,110 @@ void requireBoxExitPoints(int exitPoints, int beamQty)
             zor::Exception::MissingChild);
 }
 
+namespace {
+
+// A bucket a box holds and its centre's position along the stripe axis.
+struct HeldBucket
+{
+    quint32 index = 0;
+    double position = 0.0;
+};
+
+// The buckets [first, last] of a beam whose stretch of it (from its first to its last bucket boundary) touches the
+// box, by clipping the beam to the box axis by axis; false when the beam misses it. A box without span along an axis
+// is a line or a point, which a beam crosses at one place.
+bool bucketsTouched(const BoxStripeBeam& beam, unsigned n, const BoxStripeBox& box, long long& first, long long& last)
+{
+    const double start[2] = {beam.startX, beam.startZ};
+    const double along[2] = {beam.endX - beam.startX, beam.endZ - beam.startZ};
+    const double low[2] = {box.x0, box.z0};
+    const double high[2] = {box.x2, box.z1};
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int k = 0; k < 2; ++k) {
+        if (along[k] == 0.0) {
+            if (start[k] < low[k] || start[k] > high[k])
+                return false;
+            continue;
+        }
+        double a = (low[k] - start[k]) / along[k];
+        double b = (high[k] - start[k]) / along[k];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return false;
+    }
+    const double top = double(n) - 1.0;
+    first = (long long)std::min(std::floor(t0 * n), top);
+    last = t1 > t0 ? (long long)std::min(std::ceil(t1 * n) - 1.0, top) : first;
+    last = std::max(last, first);
+    return true;
+}
+
+// The buckets a flat box holds (no span along X or Z, or either: a line or a point the user left): on each beam the
+// buckets its line crosses; where no beam crosses it (a line between two straight beams, a point off every beam),
+// the buckets whose centres lie nearest to it, so that it always holds the column or row under it.
+QVector<HeldBucket> flatBoxBuckets(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
+                                   const BoxStripeBox& box, bool alongX)
+{
+    QVector<HeldBucket> held;
+    const double n = bucketsPerBeam;
+    const auto centre = [&](const BoxStripeBeam& beam, long long b, double& x, double& z) {
+        x = beam.startX + (b + 0.5) * (beam.endX - beam.startX) / n;
+        z = beam.startZ + (b + 0.5) * (beam.endZ - beam.startZ) / n;
+    };
+    const auto hold = [&](int i, const BoxStripeBeam& beam, long long b) {
+        double x = 0.0;
+        double z = 0.0;
+        centre(beam, b, x, z);
+        held.append({quint32((long long)i * bucketsPerBeam + b), alongX ? x : z});
+    };
+    const auto hasLength = [](const BoxStripeBeam& beam) {
+        return beam.endX != beam.startX || beam.endZ != beam.startZ;
+    };
+    for (int i = 0; i < beams.size(); ++i) {
+        const BoxStripeBeam& beam = beams.at(i);
+        long long first = 0;
+        long long last = -1;
+        if (!hasLength(beam) || !bucketsTouched(beam, bucketsPerBeam, box, first, last))
+            continue;
+        for (long long b = first; b <= last; ++b)
+            hold(i, beam, b);
+    }
+    if (!held.isEmpty())
+        return held;
+    const auto distance2 = [&](double x, double z) {
+        const double ox = std::max({box.x0 - x, 0.0, x - box.x2});
+        const double oz = std::max({box.z0 - z, 0.0, z - box.z1});
+        return ox * ox + oz * oz;
+    };
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const BoxStripeBeam& beam : beams)
+        for (long long b = 0; hasLength(beam) && b < (long long)bucketsPerBeam; ++b) {
+            double x = 0.0;
+            double z = 0.0;
+            centre(beam, b, x, z);
+            nearest = std::min(nearest, distance2(x, z));
+        }
+    if (!std::isfinite(nearest))
+        return held;
+    // Every bucket as near: the stretch of a straight beam beside a line, not only one of its buckets.
+    const double within = nearest * (1.0 + 1e-9) + 1e-18;
+    for (int i = 0; i < beams.size(); ++i)
+        for (long long b = 0; hasLength(beams.at(i)) && b < (long long)bucketsPerBeam; ++b) {
+            double x = 0.0;
+            double z = 0.0;
+            centre(beams.at(i), b, x, z);
+            if (distance2(x, z) <= within)
+                hold(i, beams.at(i), b);
+        }
+    return held;
+}
+
+} // namespace
+
 QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
                                                        const BoxStripeBox& box, int stripes, int stripeAxis,
                                                        double origin, double extent)
@@ -56,7 +162,31 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
     const zor::math::Vector2d high(box.x2, box.z1);
     const bool alongX = stripeAxis == 0;
     const bool alongZ = stripeAxis == 2;
-    for (int i = 0; i < beams.size(); ++i) {
+    const auto assign = [&](int s, quint32 bucket, double position) {
+        result[s].append(bucket);
+        if (!greatest.contains(s)) {
+            greatest.insert(s, position);
+            smallest.insert(s, position);
+        } else {
+            greatest[s] = std::max(greatest[s], position);
+            smallest[s] = std::min(smallest[s], position);
+        }
+    };
+    const bool flat = box.x2 == box.x0 || box.z1 == box.z0;
+    if (flat && (alongX || alongZ)) {
+        const double from = alongX ? origin : box.z0;
+        const double length = alongX ? extent : box.z1 - box.z0;
+        for (const HeldBucket& bucket : flatBoxBuckets(beams, bucketsPerBeam, box, alongX)) {
+            // Without a span along the stripe axis every stripe lies on the line.
+            if (!(length > 0.0)) {
+                for (int s = 0; s < stripes; ++s)
+                    assign(s, bucket.index, bucket.position);
+            } else {
+                assign(boxStripeOf(bucket.position, from, length, stripes), bucket.index, bucket.position);
+            }
+        }
+    }
+    for (int i = 0; i < beams.size() && !flat; ++i) {
         const BoxStripeBeam& beam = beams.at(i);
         const double dx = (beam.endX - beam.startX) / n;
         const double dz = (beam.endZ - beam.startZ) / n;
@@ -83,14 +213,7 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
             const double position = alongX ? a.x() + (first + k) * dx : a.y() + (first + k) * dz;
             const int s = alongX ? boxStripeOf(position, origin, extent, stripes)
                                  : boxStripeOf(position, box.z0, box.z1 - box.z0, stripes);
-            result[s].append(quint32(offset + first + k));
-            if (!greatest.contains(s)) {
-                greatest.insert(s, position);
-                smallest.insert(s, position);
-            } else {
-                greatest[s] = std::max(greatest[s], position);
-                smallest[s] = std::min(smallest[s], position);
-            }
+            assign(s, quint32(offset + first + k), position);
         }
     }
     int firstFilled = -1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using zor::datasource::BucketStripe;
@@ -110,6 +111,86 @@ TEST(BoxStripesTest, beamsWithoutLengthOrBucketsGiveNoIndexes)
     // No beam in the box: S empty stripes.
     const QList<BucketStripe> none = computeBoxStripes({boxStripesVertical(20.0)}, 10, box, 4, 0, 0.0, 8.0);
     EXPECT_EQ(none.size(), 4);
+}
+
+// A box the user left flat (no span along X, along Z or either) is a line or a point over the beams: it holds the
+// bucket of each beam its line crosses, and where no beam crosses it the buckets nearest to it, so that a view
+// reading it shows that column's or row's echoes, never nothing.
+TEST(BoxStripesTest, aFlatBoxHoldsTheBucketsItsLineCrossesAndAtLeastTheNearest)
+{
+    // Ten buckets a beam. Slanted beams from the origin: to (10, 10) crosses X 4 at t 0.4 (bucket 4, Z 4), to
+    // (5, 10) at t 0.8 (bucket 8, Z 8), to (2, 10) never. Vertical beams at X 2, 5 and 8 over Z 0..10.
+    const QVector<BoxStripeBeam> slanted = {{0.0, 0.0, 10.0, 10.0}, {0.0, 0.0, 5.0, 10.0}, {0.0, 0.0, 2.0, 10.0}};
+    const QVector<BoxStripeBeam> vertical = {boxStripesVertical(2.0), boxStripesVertical(5.0), boxStripesVertical(8.0)};
+    struct Case
+    {
+        const char* what;
+        QVector<BoxStripeBeam> beams;
+        BoxStripeBox box;
+        int stripes;
+        int axis;
+        double origin;
+        double extent;
+        QList<BucketStripe> expected;
+    };
+    const Case cases[] = {
+        {"flat along X over slanted beams, a top view", slanted, {4.0, 4.0, 0.0, 10.0}, 1, 0, 4.0, 0.0, {{4, 18}}},
+        {"flat along X, the second crossing below the box", slanted, {4.0, 4.0, 0.0, 6.0}, 1, 0, 4.0, 0.0, {{4}}},
+        {"flat along X, an end view striping the line's depth",
+         slanted,
+         {4.0, 4.0, 0.0, 10.0},
+         2,
+         2,
+         4.0,
+         0.0,
+         {{4}, {18}}},
+        {"flat along X, every stripe of a flat stripe axis",
+         slanted,
+         {4.0, 4.0, 0.0, 10.0},
+         3,
+         0,
+         4.0,
+         0.0,
+         {{4, 18}, {4, 18}, {4, 18}}},
+        {"flat along X, a merged top view's stripes over the beams' span",
+         slanted,
+         {4.0, 4.0, 0.0, 10.0},
+         10,
+         0,
+         0.0,
+         10.0,
+         {{}, {}, {}, {}, {4, 18}, {}, {}, {}, {}, {}}},
+        {"flat along Z over vertical beams, a top view",
+         vertical,
+         {0.0, 10.0, 5.2, 5.2},
+         2,
+         0,
+         0.0,
+         10.0,
+         {{5}, {15, 25}}},
+        {"flat along Z, an end view", vertical, {0.0, 10.0, 5.2, 5.2}, 1, 2, 0.0, 10.0, {{5, 15, 25}}},
+        {"flat along X between vertical beams: the nearest beam in the box's depth",
+         vertical,
+         {4.4, 4.4, 2.2, 6.8},
+         1,
+         0,
+         4.4,
+         0.0,
+         {{12, 13, 14, 15, 16}}},
+        {"a point: the nearest bucket", vertical, {4.4, 4.4, 3.2, 3.2}, 1, 0, 4.4, 0.0, {{13}}},
+        {"a point on a slanted beam: its bucket", slanted, {4.0, 4.0, 4.0, 4.0}, 1, 2, 4.0, 0.0, {{4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<BucketStripe> stripes =
+            computeBoxStripes(c.beams, 10, c.box, c.stripes, c.axis, c.origin, c.extent);
+        ASSERT_EQ(stripes.size(), c.expected.size());
+        for (int s = 0; s < stripes.size(); ++s) {
+            BucketStripe sorted = stripes.at(s);
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, c.expected.at(s)) << "stripe " << s;
+        }
+    }
 }
 
 TEST(BoxStripesTest, exitPointsThatDoNotMatchTheBeamsAreRefused)

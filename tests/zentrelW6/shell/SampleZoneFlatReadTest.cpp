@@ -1,0 +1,556 @@
+// A zone (the sectorial view's extraction box that the top, end and merged top views read) a user drags flat onto
+// one column, one row or one point over an echo of a raster recording: each view that reads the zone shows that
+// line's echoes over the positions its index line recorded, not the colour of "nothing recorded", and its cursor's
+// reading is a number the recording holds on a cell the line crosses (on a view that reads the whole line, the
+// greatest of them); the same once the file is saved and opened again, the zone still flat.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "hcl/FrameData.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/MoveProperties.h"
+#include "session/Session.h"
+#include "views/class/HAScan.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/Ruler.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/HViewCursor.h"
+#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace zoneflatread {
+
+using namespace zor;
+using shelltest::spin;
+using shelltest::viewsOf;
+namespace raster = shelltest::raster;
+
+// The one-probe layouts of the resources that between them hold every kind of view (its type and orientation) that
+// reads a zone: a view naming a plain box ("squarebox") of another view as its data cursor. The layout with most
+// kinds not yet taken first, names in order on a tie.
+QStringList layoutsOfEveryZoneReader()
+{
+    std::map<QString, std::set<QString>> kinds;
+    std::set<QString> wanted;
+    const QDir folder(QStringLiteral(":/layouts/1pa"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        QDomDocument document;
+        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+            continue;
+        QSet<QString> zones;
+        const QDomNodeList cursors = document.elementsByTagName(QStringLiteral("cursor"));
+        for (int i = 0; i < cursors.size(); ++i) {
+            const QDomElement cursor = cursors.at(i).toElement();
+            if (cursor.attribute(QStringLiteral("type")) == QLatin1String("squarebox"))
+                zones << cursor.attribute(QStringLiteral("id"));
+        }
+        const QDomNodeList views = document.elementsByTagName(QStringLiteral("view"));
+        for (int i = 0; i < views.size(); ++i) {
+            const QDomElement view = views.at(i).toElement();
+            if (!zones.contains(view.attribute(QStringLiteral("datacursor"))))
+                continue;
+            const QString orientation = view.firstChildElement(QStringLiteral("options"))
+                                            .firstChildElement(QStringLiteral("orientation"))
+                                            .attribute(QStringLiteral("leafValue"));
+            const QString kind = view.attribute(QStringLiteral("type")) + QLatin1Char(' ') + orientation;
+            kinds[folder.filePath(name)].insert(kind);
+            wanted.insert(kind);
+        }
+    }
+    QStringList chosen;
+    while (!wanted.empty()) {
+        QString best;
+        size_t most = 0;
+        for (const auto& [path, held] : kinds) {
+            size_t n = 0;
+            for (const QString& kind : held)
+                n += wanted.count(kind);
+            if (n > most) {
+                most = n;
+                best = path;
+            }
+        }
+        if (best.isEmpty())
+            break;
+        chosen << best;
+        for (const QString& kind : kinds[best])
+            wanted.erase(kind);
+    }
+    return chosen;
+}
+
+// Along which axes of the part the user leaves the zone flat: across (one column, X), down (one row, Z) or both (one
+// point).
+enum class Flat {
+    Across,
+    Down,
+    Both,
+};
+
+const char* wordsOf(Flat flat)
+{
+    return flat == Flat::Across ? "flat across (one column)" : flat == Flat::Down ? "flat down (one row)" : "a point";
+}
+
+// The zone's place in the part: X and Z of corners 0 and 3.
+struct ZonePlace
+{
+    double x0 = 0.0;
+    double x3 = 0.0;
+    double z0 = 0.0;
+    double z3 = 0.0;
+};
+
+// A cursor's peak as the session holds it.
+struct Peak
+{
+    double amplitude = 0.0;
+    int indexFrame = -1;
+    int scanFrame = -1;
+    int law = -1;
+    int sample = -1;
+    double x = 0.0;
+    double z = 0.0;
+};
+
+class SampleZoneFlatReadTest : public raster::BoxRulersWindow<SampleZoneFlatReadTest>
+{
+protected:
+    SampleZoneFlatReadTest()
+        : BoxRulersWindow(QStringLiteral("zoneflat"))
+    {}
+
+    // The view's master cursor when it is a zone: a box of four points that is no annotation.
+    session::Cursor* zoneOf(HView* view) const
+    {
+        param::Transaction guard;
+        session::Cursor* cursor = session().cursorByName(view->masterCursorName());
+        if (!cursor || cursor->pointQty.get().value() < 4 || session().annotations.findChild(cursor->objectName()))
+            return nullptr;
+        return cursor;
+    }
+    QList<HView*> zoneViews() const
+    {
+        QList<HView*> views;
+        for (HView* view : viewsOf<HView>(window))
+            if (view->widget() && zoneOf(view))
+                views.append(view);
+        return views;
+    }
+    // The sectorial view the zone is drawn on.
+    HView* sectorialOf(const QString& zone) const
+    {
+        for (HView* view : viewsOf<HView>(window))
+            if (view->viewType() == 0 && view->widget() && cursorOf(view, zone))
+                return view;
+        return nullptr;
+    }
+    ZonePlace placeOf(const QString& zone) const
+    {
+        param::Transaction guard;
+        session::Cursor* c = session().cursorByName(zone);
+        ZonePlace p;
+        if (!c)
+            return p;
+        p.x0 = c->point[0u]->scanCoordinate(0);
+        p.x3 = c->point[3u]->scanCoordinate(0);
+        p.z0 = c->point[0u]->scanCoordinate(2);
+        p.z3 = c->point[3u]->scanCoordinate(2);
+        return p;
+    }
+    static QPoint pixelOf(HViewCursor* shown, session::CursorPos* point)
+    {
+        int x = 0;
+        int y = 0;
+        shown->pixelOfPosition(point, x, y);
+        return QPoint(x, y);
+    }
+
+    // The zone dragged flat as the user does it on the sectorial view, corner 0 then corner 3 onto the column
+    // (across) or the row (down) of a loud echo inside it; both for a point. False with the reason in `why`.
+    bool flatten(const QString& zone, Flat flat, QString& why)
+    {
+        HView* sectorial = sectorialOf(zone);
+        if (!sectorial) {
+            why = QStringLiteral("no sectorial view draws the zone");
+            return false;
+        }
+        HViewCursor* shown = cursorOf(sectorial, zone);
+        QPoint first;
+        QPoint last;
+        const auto corners = [&] {
+            sectorial->cursorManager().refreshCursorsFromData();
+            param::Transaction guard;
+            session::Cursor* c = session().cursorByName(zone);
+            first = pixelOf(shown, c->point[0u]);
+            last = pixelOf(shown, c->point[3u]);
+        };
+        corners();
+        // A loud pixel of the sectorial picture well inside the zone, the one nearest its middle.
+        const QImage picture = raster::settled(sectorial);
+        const QRect inside = QRect(first, last).normalized().adjusted(4, 4, -4, -4);
+        const QPoint middle = inside.center();
+        QPoint echo(-1, -1);
+        int nearest = std::numeric_limits<int>::max();
+        for (int y = std::max(inside.top(), 0); y <= std::min(inside.bottom(), picture.height() - 1); ++y)
+            for (int x = std::max(inside.left(), 0); x <= std::min(inside.right(), picture.width() - 1); ++x)
+                if (raster::loud(sectorial, picture.pixel(x, y)) &&
+                    (QPoint(x, y) - middle).manhattanLength() < nearest) {
+                    nearest = (QPoint(x, y) - middle).manhattanLength();
+                    echo = QPoint(x, y);
+                }
+        if (echo.x() < 0) {
+            why = QStringLiteral("no echo inside the zone on the sectorial picture");
+            return false;
+        }
+        settle(sectorial);
+        for (const bool across : {true, false}) {
+            if ((across && flat == Flat::Down) || (!across && flat == Flat::Across))
+                continue;
+            corners();
+            drag(sectorial, first, across ? QPoint(echo.x(), first.y()) : QPoint(first.x(), echo.y()));
+            corners();
+            drag(sectorial, last, across ? QPoint(echo.x(), last.y()) : QPoint(last.x(), echo.y()));
+            settle(sectorial);
+        }
+        const ZonePlace p = placeOf(zone);
+        const bool flatAcross = p.x0 == p.x3;
+        const bool flatDown = p.z0 == p.z3;
+        why = QStringLiteral("the zone after the drags: X %1..%2, Z %3..%4").arg(p.x0).arg(p.x3).arg(p.z0).arg(p.z3);
+        return flatAcross == (flat != Flat::Down) && flatDown == (flat != Flat::Across);
+    }
+
+    // The amplitude the recording holds on that line's scan frame, beam and sample, in percent.
+    double recordedAmplitude(int line, int scanFrame, int law, int sample)
+    {
+        param::Transaction guard;
+        config::File* f = file();
+        session::Cursor* zone = zoneView ? zoneOf(zoneView) : nullptr;
+        config::Scan* scan = zone ? zone->scan() : nullptr;
+        if (!f || !scan)
+            return std::nan("");
+        const quint64 n = quint64(f->config().encoders().scanAxis.frameQty.get().value());
+        QVector<signed short> samples;
+        try {
+            const auto scanIndex = quint32(std::max((*scan)[QStringLiteral("index")]->value().toInt(), 0));
+            HAScan::appendBeamSamples(
+                hcl::FrameData(f->storage().readFrame(quint64(line) * n + quint64(scanFrame)).toByteArray()), scanIndex,
+                law, samples);
+        } catch (const Exception&) {
+            return std::nan("");
+        }
+        if (sample < 0 || sample >= samples.size())
+            return std::nan("");
+        return samples.at(sample) * 200.0 / 32752.0;
+    }
+
+    // The cells (beam, bucket) of the zone's line: on each beam, the bucket whose stretch of the beam holds the place
+    // where the beam crosses the line. Empty for a point.
+    QVector<QPair<int, int>> cellsOfTheLine(const ZonePlace& p) const
+    {
+        QVector<QPair<int, int>> cells;
+        param::Transaction guard;
+        session::Cursor* zone = zoneView ? zoneOf(zoneView) : nullptr;
+        const config::Scan* scan = zone ? zone->scan() : nullptr;
+        if (!scan || (p.x0 == p.x3 && p.z0 == p.z3))
+            return cells;
+        const bool across = p.x0 == p.x3;
+        const int n = int(scan->bucketsPerBeam.get().value());
+        const QVector<config::Scan::InterExitPoint> exits = scan->interExitPointList.get();
+        for (int i = 0; i < exits.size(); ++i) {
+            const math::Point3d& s = exits.at(i).startPoint;
+            const math::Point3d& e = exits.at(i).stopPoint;
+            const double from = across ? s.x() : s.z();
+            const double to = across ? e.x() : e.z();
+            if (from == to)
+                continue;
+            const double t = ((across ? p.x0 : p.z0) - from) / (to - from);
+            const double other = across ? s.z() + t * (e.z() - s.z()) : s.x() + t * (e.x() - s.x());
+            const double low = across ? std::min(p.z0, p.z3) : std::min(p.x0, p.x3);
+            const double high = across ? std::max(p.z0, p.z3) : std::max(p.x0, p.x3);
+            if (t < 0.0 || t > 1.0 || other < low || other > high)
+                continue;
+            cells.append({i, std::min(int(std::floor(t * n)), n - 1)});
+        }
+        return cells;
+    }
+
+    // The view's picture over the scan positions its line (every line, on a merged view) recorded: each line of
+    // pixels across the scan axis there holds a colour other than "nothing recorded", and some of them are echoes.
+    void expectEchoesOverTheRecordedPositions(HView* view, int line)
+    {
+        const QImage picture = raster::settled(view);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        HViewFrame* frame = frameOf(view);
+        ASSERT_TRUE(frame);
+        const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+        ASSERT_TRUE(scanAcross || view->verticalAxis().type() == enums::Axis::SCAN_ENCODER) << "a scan axis";
+        const Ruler* ruler = scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
+                                        : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
+        double first = 0.0;
+        double step = 1.0;
+        {
+            param::Transaction guard;
+            const config::EncodersConfig& encoders = file()->config().encoders();
+            first = encoders.scanAxis.firstFramePos.get().value();
+            step = encoders.scanAxis.step.get().value();
+        }
+        const QVector<QSet<int>> recorded = raster::recordedPositions(file(), raster().lines());
+        const bool merged = view->viewType() == 37;
+        const auto wasRecorded = [&](int f) {
+            if (!merged)
+                return recorded.value(line).contains(f);
+            return std::any_of(recorded.begin(), recorded.end(), [f](const QSet<int>& s) { return s.contains(f); });
+        };
+        const int along = scanAcross ? picture.width() : picture.height();
+        const int across = scanAcross ? picture.height() : picture.width();
+        int looked = 0;
+        QStringList empty;
+        for (int a = 0; a < along; ++a) {
+            const int f = int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step));
+            if (!wasRecorded(f - 1) || !wasRecorded(f) || !wasRecorded(f + 1))
+                continue;
+            ++looked;
+            bool held = false;
+            for (int b = 0; b < across && !held; ++b)
+                held = (picture.pixel(scanAcross ? a : b, scanAcross ? b : a) | 0xFF000000u) != nodata;
+            if (!held && empty.size() < 8)
+                empty << QStringLiteral("%1 (scan frame %2)").arg(a).arg(f + 1);
+        }
+        EXPECT_GT(looked, 10) << "pixels over recorded positions";
+        EXPECT_TRUE(empty.isEmpty()) << "all \"nothing recorded\" across the scan axis at pixels "
+                                     << empty.join(QStringLiteral(", ")).toStdString();
+        int echo = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y) | 0xFF000000u;
+                echo += pixel != nodata && raster::loud(view, pixel) ? 1 : 0;
+            }
+        EXPECT_GT(echo, 0) << "echo colours on the picture";
+    }
+
+    // The view's cursor reading (its label "En: a%"), once the view drew it: a number, the one its peak holds, which
+    // the recording holds on the cell its peak names on the view's line and scan frame, a cell of the zone's line;
+    // on a view that reads the whole line at once, the greatest of the line's cells.
+    void expectTheReadingOfTheLine(HView* view, const ZonePlace& p, bool wholeLine)
+    {
+        zoneView = view;
+        QString label;
+        QString name;
+        Peak peak;
+        bool found = false;
+        const bool read = spin(
+            [&] {
+                view->cursorManager().refreshCursorsFromData();
+                for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+                    if (HViewCursor* c = view->cursorManager().cursorAt(i))
+                        c->setVisible(true);
+                view->widget()->repaint();
+                param::Transaction guard;
+                for (const HViewCursorManager::DrawnLabel& drawn : view->cursorManager().labelsOfLastPaint())
+                    for (int i = 0; i < HViewCursorManager::maxCursors; ++i) {
+                        HViewCursor* c = view->cursorManager().cursorAt(i);
+                        session::Cursor* s = c ? session().cursorByName(c->name()) : nullptr;
+                        if (!s || s->pointQty.get().value() != 1 ||
+                            !drawn.text.startsWith(s->shortName.get().value() + QStringLiteral(": ")) ||
+                            !drawn.text.endsWith(QLatin1Char('%')))
+                            continue;
+                        label = drawn.text;
+                        name = s->objectName();
+                        found = s->peakFound.get().value();
+                        peak = {s->peak.amplitude(),      s->peak.indexFrame(), s->peak.scanFrame(),
+                                s->peak.focalLaw(),       s->peak.sample(),     s->peak.scanCoordinate(0),
+                                s->peak.scanCoordinate(2)};
+                        return found && !view->isRendering();
+                    }
+                return false;
+            },
+            10000);
+        SCOPED_TRACE(("the label \"" + label + "\" of " + name).toStdString());
+        ASSERT_TRUE(read) << "a reading with a number";
+        const double shown = raster::leadingNumber(label.mid(label.indexOf(QStringLiteral(": ")) + 2));
+        ASSERT_FALSE(std::isnan(shown)) << "a number";
+        EXPECT_NEAR(shown, peak.amplitude, 0.051) << "the reading of its peak";
+        const int line = peak.indexFrame;
+        const int frame = peak.scanFrame;
+        const double held = recordedAmplitude(line, frame, peak.law, peak.sample);
+        SCOPED_TRACE(QStringLiteral("its peak on line %1, scan frame %2, beam %3, sample %4")
+                         .arg(line + 1)
+                         .arg(frame + 1)
+                         .arg(peak.law + 1)
+                         .arg(peak.sample)
+                         .toStdString());
+        EXPECT_NEAR(shown, held, 0.051) << "the recording's amplitude there";
+        const QVector<QPair<int, int>> cells = cellsOfTheLine(p);
+        if (cells.isEmpty()) {
+            // A point: its peak's cell lies at it, within a bucket's stretch and a beam's spacing.
+            const double dx = peak.x - p.x0;
+            const double dz = peak.z - p.z0;
+            EXPECT_LT(std::hypot(dx, dz), 1.0) << "the peak's cell at the point";
+            return;
+        }
+        EXPECT_TRUE(cells.contains({peak.law, peak.sample})) << "a cell the zone's line crosses";
+        if (!wholeLine)
+            return;
+        double greatest = -1.0;
+        for (const auto& [law, sample] : cells)
+            greatest = std::max(greatest, recordedAmplitude(line, frame, law, sample));
+        EXPECT_NEAR(shown, greatest, 0.051) << "the greatest amplitude of the line's " << cells.size() << " cells";
+    }
+
+    // The view's own cursor (the one that reads an amplitude) dragged by its line, along its scan position, onto the
+    // echo pixel of the zone's line nearest to it.
+    void dragTheCursorOntoTheLine(HView* view)
+    {
+        HViewCursor* own = cursorOf(view, view->cursorManager().currentCursorName());
+        ASSERT_TRUE(own) << "the view's cursor";
+        QPoint at;
+        {
+            param::Transaction guard;
+            session::Cursor* s = session().cursorByName(own->name());
+            ASSERT_TRUE(s && s->pointQty.get().value() == 1) << "a cursor of one point";
+            at = pixelOf(own, s->point[0u]);
+        }
+        const QImage picture = raster::settled(view);
+        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+        // Its line along the scan a few pixels off its crossing with the other, where its labels lie.
+        const QPoint from = scanAcross ? QPoint(std::min(at.x() + 12, picture.width() - 1), at.y())
+                                       : QPoint(at.x(), std::min(at.y() + 12, picture.height() - 1));
+        QPoint to(-1, -1);
+        const int across = scanAcross ? picture.height() : picture.width();
+        for (int d = 0; d < across && to.x() < 0; ++d)
+            for (const int b : {(scanAcross ? at.y() : at.x()) - d, (scanAcross ? at.y() : at.x()) + d}) {
+                const QPoint q = scanAcross ? QPoint(from.x(), b) : QPoint(b, from.y());
+                if (b < 0 || b >= across)
+                    continue;
+                const QRgb pixel = picture.pixel(q) | 0xFF000000u;
+                if (pixel != nodata && raster::loud(view, pixel)) {
+                    to = q;
+                    break;
+                }
+            }
+        ASSERT_GE(to.x(), 0) << "an echo pixel of the line across the index at the cursor's scan position";
+        for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+            if (HViewCursor* c = view->cursorManager().cursorAt(i))
+                c->setVisible(true);
+        view->widget()->repaint();
+        drag(view, from, to);
+        settle(view);
+    }
+
+    // Every view reading the zone, once it drew the zone flat as it stands.
+    void expectTheViewsReadTheLine(const QString& zone, const ZonePlace& p, Flat flat, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const int line = int(std::lround(indexBar()->value())) - 1;
+        QList<HView*> views;
+        ASSERT_TRUE(spin(
+            [&] {
+                views = zoneViews();
+                return !views.isEmpty();
+            },
+            15000));
+        for (HView* view : views) {
+            SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+            const ZonePlace now = placeOf(zone);
+            ASSERT_EQ(now.x0 == now.x3, flat != Flat::Down) << "the zone as it was left";
+            ASSERT_EQ(now.z0 == now.z3, flat != Flat::Across) << "the zone as it was left";
+            expectEchoesOverTheRecordedPositions(view, line);
+            // A view whose stripes run along the flat axis reads the whole line at each position.
+            const int type = view->viewType();
+            const bool stripesAcross = type == 14 || type == 37;
+            const bool whole = flat == Flat::Both || (stripesAcross ? flat == Flat::Across : flat == Flat::Down);
+            // On the merged top view the line is a row of cells across the index: its cursor goes there by its line.
+            if (type == 37)
+                ASSERT_NO_FATAL_FAILURE(dragTheCursorOntoTheLine(view));
+            expectTheReadingOfTheLine(view, p, whole && type != 37);
+        }
+    }
+
+    HView* zoneView = nullptr;
+};
+
+TEST_F(SampleZoneFlatReadTest, theViewsOfAZoneDraggedFlatOverAnEchoShowTheLinesEchoesAndReadItsAmplitude)
+{
+    const QStringList layouts = layoutsOfEveryZoneReader();
+    ASSERT_FALSE(layouts.isEmpty()) << "layouts with a view that reads a zone";
+    for (const QString& layout : layouts)
+        for (const Flat flat : {Flat::Across, Flat::Down, Flat::Both}) {
+            SCOPED_TRACE((layout + QStringLiteral(", the zone ") + wordsOf(flat)).toStdString());
+            const QString source = recording(layout);
+            ASSERT_FALSE(source.isEmpty());
+            ASSERT_NO_FATAL_FAILURE(open(source));
+            window->resize(1280, 1000);
+            ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+            QList<HView*> views;
+            ASSERT_TRUE(spin(
+                [&] {
+                    views = zoneViews();
+                    return !views.isEmpty();
+                },
+                15000))
+                << "the views that read a zone";
+            const QString zone = zoneOf(views.first())->objectName();
+            // The zone over the beams, as the sectorial view places it.
+            ASSERT_TRUE(spin(
+                [&] {
+                    const ZonePlace p = placeOf(zone);
+                    return p.x3 > p.x0 && p.z3 > p.z0;
+                },
+                15000))
+                << "the zone placed over the beams";
+            QString why;
+            ASSERT_TRUE(flatten(zone, flat, why)) << why.toStdString();
+            const ZonePlace p = placeOf(zone);
+            SCOPED_TRACE(why.toStdString());
+            expectTheViewsReadTheLine(zone, p, flat, "the zone just dragged flat");
+
+            QTemporaryDir folder;
+            const QString saved = QFileInfo(folder.filePath(QStringLiteral("flat.duzozi"))).absoluteFilePath();
+            ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
+            shelltest::closeEveryWindowAndFile();
+            window = shelltest::openSampleWindow(saved);
+            ASSERT_NE(window, nullptr);
+            window->resize(1280, 1000);
+            QString reopened;
+            ASSERT_TRUE(spin(
+                [&] {
+                    const QList<HView*> now = zoneViews();
+                    if (now.isEmpty())
+                        return false;
+                    reopened = zoneOf(now.first())->objectName();
+                    const ZonePlace q = placeOf(reopened);
+                    return q.x0 == p.x0 && q.x3 == p.x3 && q.z0 == p.z0 && q.z3 == p.z3;
+                },
+                15000))
+                << "the zone where it was left, the file opened again";
+            expectTheViewsReadTheLine(reopened, p, flat, "the file saved and opened again");
+        }
+}
+
+} // namespace zoneflatread
