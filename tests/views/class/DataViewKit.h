@@ -212,6 +212,31 @@ public:
     QPointer<HView> shownView;
 };
 
+// Waits for the view at rest, as the user sees it once it is done: no change of its settings still to hand over, no
+// pass asked for or running, no resize handed back to the GUI thread and its rendering thread's queue drained. False
+// when it is not within DataViewShow::callWaitMs.
+inline bool atRest(HView& view)
+{
+    return zor::test::waitFor(
+        [&] {
+            if (view.isPipelineBusy() || view.isResizeHandedBack())
+                return false;
+            // What the thread still had queued may hand a resize back or ask for a pass.
+            return DataViewShow::inThread(view, [] {}) && !view.isPipelineBusy() && !view.isResizeHandedBack();
+        },
+        DataViewShow::callWaitMs);
+}
+
+// A live file's play sets each encoder to its axis's reset position, which follows the axis's start: the emulator's
+// frames then draw the first position of the axis, over what a test fed there, at any time. Reset off the scan axis,
+// they draw nothing. Its own commit after the grid's, as a later change of the start takes the start over.
+inline bool resetOffTheScanAxis(config::File& file, double mm)
+{
+    param::Transaction guard;
+    file.config().encoders().scanAxis.resetPositionTo.setValue(datatype::Position(mm));
+    return guard.validateAndCommitOrCancel();
+}
+
 // A palette from black to white under the name every view falls back to, with the colour of filtered data; the
 // palettes it found come back when it goes.
 class GreyFallbackPalette

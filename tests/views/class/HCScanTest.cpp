@@ -283,9 +283,7 @@ TEST_F(HCScanTest, theFramesLieSideBySideOneColumnEachInTheirPaletteColours)
     view.updatePalette();
     DataViewShow shown;
     shown.show(view, *open.file, 200, 100);
-    settle();
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     int beams = 0;
     {
         Transaction guard;
@@ -319,6 +317,8 @@ TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDr
         config::test::setGrid(encoders.scanAxis, 10.0, 2.0, 8.0, enums::Encoder::Coverage::SPOTS);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
+    // The playing file's frames at 0 mm, off the axis: none lands on a step the test feeds.
+    ASSERT_TRUE(resetOffTheScanAxis(*open.file, 0.0));
     const GreyFallbackPalette grey;
     CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
     view.updateParamSysCritical();
@@ -326,9 +326,7 @@ TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDr
     view.updatePalette();
     DataViewShow shown;
     shown.show(view, *open.file, 200, 100);
-    settle();
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     const int columns = int(view.model()->options.frameRange.get().value());
     ASSERT_GE(columns, 4);
     const int beams = view.nbBucketStripes();

@@ -21,8 +21,6 @@
 #include "views/process/ExtendedProperties.h"
 #include "views/process/Roundings.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,23 +73,22 @@ protected:
         Transaction guard;
         return firstScan(*open.file).objectName();
     }
-    // The axes start this far along, so that a frame the playing file may bring at 0 mm falls outside them.
+    // The axes start this far along, and the play puts the playing file's encoder at 0 mm, so that its frames fall
+    // outside them.
     static constexpr double origin = 5.0;
 
     // A live file encoded on its scan axis from origin + `start`, one position every `step` mm over `distance`.
     void setLive(double start, double step, double distance)
     {
-        Transaction guard;
-        open.file->config().analysis().setValue(BaseType<bool>(false));
-        config::EncodersConfig& encoders = open.file->config().encoders();
-        config::test::setSetup(encoders, enums::Encoder::Setup::SCAN_AXIS_ONLY);
-        config::test::setGrid(encoders.scanAxis, origin + start, step, distance, enums::Encoder::Coverage::SPOTS);
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
+        {
+            Transaction guard;
+            open.file->config().analysis().setValue(BaseType<bool>(false));
+            config::EncodersConfig& encoders = open.file->config().encoders();
+            config::test::setSetup(encoders, enums::Encoder::Setup::SCAN_AXIS_ONLY);
+            config::test::setGrid(encoders.scanAxis, origin + start, step, distance, enums::Encoder::Coverage::SPOTS);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        ASSERT_TRUE(resetOffTheScanAxis(*open.file, 0.0));
     }
     template <class View>
     void show(View& view, int width, int height)
@@ -100,9 +97,7 @@ protected:
         view.updateParamSysRuntime();
         view.updatePalette();
         shown.show(view, *open.file, width, height);
-        settle();
-        for (int i = 0; i < 3; ++i)
-            DataViewShow::inThread(view, [] {});
+        EXPECT_TRUE(atRest(view));
     }
     // One frame of the view's line at scan position origin + `mm`, every stripe at `value`, into the view's last
     // step.
@@ -155,6 +150,30 @@ TEST_F(HEncodedViewsTest, theFactoryBuildsTheEncodedCScanTopAndEndViews)
     }
 }
 
+// The play puts the playing file's encoder at its reset position, 0 mm, off the axis: the emulator's frames, which
+// come at any time, draw no position over what a case feeds.
+TEST_F(HEncodedViewsTest, thePlayingFilesOwnFramesComeFromOffTheAxisAndDrawNothing)
+{
+    CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
+    show(view, 200, 100);
+    auto& session = static_cast<session::Session&>(open.file->session());
+    const quint64 shownAt = session.lastFrame().id();
+    ASSERT_TRUE(zor::test::waitFor([&] { return session.lastFrame().id() > shownAt; }, 20000))
+        << "the playing file brought no frame after the show";
+    ASSERT_TRUE(atRest(view));
+    {
+        const session::Frame last = session.lastFrame();
+        ASSERT_TRUE(last.rawFrame() && last.rawFrame()->isValid());
+        EXPECT_EQ(last.rawFrame()->scanAxisPosition(), 0.0);
+    }
+    const QImage picture = shown.grabbed();
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(picture.pixel(p * 20 + 10, 50), background(view)) << "position " << p;
+    EXPECT_EQ(std::count(view.viewState().extendedProperties->acquiredPositions.begin(),
+                         view.viewState().extendedProperties->acquiredPositions.end(), quint8(1)),
+              0);
+}
+
 TEST_F(HEncodedViewsTest, afterKPositionsKStripesCarryTheDataAndTheRestIsBackground)
 {
     CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
@@ -190,8 +209,7 @@ TEST_F(HEncodedViewsTest, aResizeRepaintsEveryAcquiredPositionAndAClearEmptiesTh
     // Half the size: 10 pixels a position.
     shown.host->resize(100, 50);
     view.resize(100, 50);
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     QImage picture = shown.grabbed();
     for (int p = 0; p < 10; ++p)
         EXPECT_EQ(picture.pixel(p * 10 + 5, 25), p <= 2 || p == 7 ? loud : background(view)) << p;
@@ -199,8 +217,7 @@ TEST_F(HEncodedViewsTest, aResizeRepaintsEveryAcquiredPositionAndAClearEmptiesTh
     feed(view, 4, 16376);
     EXPECT_EQ(shown.grabbed().pixel(45, 25), loud);
     view.slotClear();
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     picture = shown.grabbed();
     for (int p : {0, 4, 7})
         EXPECT_EQ(picture.pixel(p * 10 + 5, 25), background(view)) << p;
@@ -244,13 +261,11 @@ TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndOnlyTheHeldPo
     feed(view, 3, 16376);
     // The emulator stopped, so that none of its frames changes the maps while they are read.
     session::test::setUserState(*open.file, enums::UserState::STOP);
-    settle();
-    DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     view.clearBuffers();
     const ViewState& state = view.viewState();
     EXPECT_EQ(state.indexMap.size(), 100);
-    // Every position pending again but those held, which are painted again at once (the playing file's own
-    // frames may have brought position 0 too).
+    // Every position pending again but those held, which are painted again at once.
     const QVector<quint8>& acquired = state.extendedProperties->acquiredPositions;
     ASSERT_EQ(acquired.size(), 10);
     EXPECT_NE(acquired[3], 0);
@@ -325,13 +340,13 @@ TEST_F(HEncodedViewsTest, aMovedGateLevelRunsTheMeasureUpdateNotTheCriticalOne)
     TopViewEnc view(QStringLiteral("encodedFile"), scanName(), QString());
     show(view, 200, 100);
     view.startView();
-    settle();
+    ASSERT_TRUE(atRest(view));
     view.criticalUpdates = 0;
     view.measureUpdates = 0;
 
     commit([&] { view.masterCursor()->point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(42.0)); });
-    settle();
-    EXPECT_GT(view.measureUpdates, 0);
+    EXPECT_TRUE(zor::test::waitFor([&] { return view.measureUpdates > 0; }));
+    ASSERT_TRUE(atRest(view));
     EXPECT_EQ(view.criticalUpdates, 0);
     EXPECT_EQ(view.viewState().amplitudeThreshold, amplitudeToSample16(42.0));
 }
@@ -440,10 +455,7 @@ TEST_F(HEncodedViewsTest, inDepthModeAResizeAndAPaletteChangeRecolourTheHeldPosi
     // Half the size: 10 pixels a position.
     shown.host->resize(100, 50);
     view.resize(100, 50);
-    settle();
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
-    settle();
+    ASSERT_TRUE(atRest(view));
     const QImage resized = shown.grabbed();
     for (int k = 0; k < held; ++k)
         EXPECT_EQ(resized.pixel(k * 10 + 5, 25), colours[k]) << "held position " << k << " after the resize";
@@ -454,8 +466,7 @@ TEST_F(HEncodedViewsTest, inDepthModeAResizeAndAPaletteChangeRecolourTheHeldPosi
     globalViewPalettes().insert(reds.name, reds);
     commit([&] { view.model()->options.palette.setValue(BaseType<QString>(reds.name)); });
     view.updatePalette();
-    for (int i = 0; i < 3; ++i)
-        DataViewShow::inThread(view, [] {});
+    ASSERT_TRUE(atRest(view));
     // A new position at each held one's depth: the colour the new palette gives that depth.
     for (int k = 0; k < held; ++k)
         feedAtDepth(5 + k, k);
