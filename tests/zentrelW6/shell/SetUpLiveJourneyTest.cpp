@@ -1,11 +1,14 @@
 // The set-up journey's live path in the real main window: the set-up made on the tool box's pages played and
-// recorded from the emulated device along its encoder, stopped, saved as a data file and opened again.
+// recorded from the emulated device along its encoder, or without one, stopped, saved as a data file and opened
+// again.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "commonUI/BoxAnswerer.h"
+#include "commonUI/ParamTreeView.h"
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "device/List.h"
@@ -23,11 +26,14 @@
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/draw/HViewCursor.h"
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
+#include "zentrelW6/shell/CutRasterKit.h"
 #include "zentrelW6/shell/FileDialogAnswer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/SetUpJourney.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
@@ -41,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -298,4 +305,167 @@ TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEnco
         15000))
         << "the hole's band in " << band.withTheBand << " of " << band.rows << " rows";
     EXPECT_EQ(warningsIn(log.take()), QStringList());
+}
+
+namespace {
+
+// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
+const char* const oneFrameLayoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
+    <window>
+        <sheet>
+            <col width="50">
+                <view id="1" type="sscan" height="100" scanid="0">
+                    <cursor type="angular" id="1"/>
+                </view>
+            </col>
+            <col width="50">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                    <cursor type="gate" id="2"/>
+                </view>
+                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
+            </col>
+        </sheet>
+    </window>
+</ViewLayout>
+)";
+
+// The frame the view's cursor names, counted from 0; -1 without one.
+qint64 frameOf(const QString& fileId, HView* view)
+{
+    zor::param::Transaction guard;
+    zor::session::Session* session = sessionOf(fileId);
+    zor::session::Cursor* master = session ? session->cursorByName(view->masterCursorName()) : nullptr;
+    if (!master || master->pointQty.get().value() == 0)
+        return -1;
+    return master->point[0u]->scanFrame();
+}
+
+} // namespace
+
+// The set-up recorded without an encoder (Encoding Setup "Time Based" on the encoder page), its frames one after the
+// other as the device gives them, saved, a frame in its middle then written over by another program, and opened
+// again in the sheet of a sectorial view, an A-scan and a non-corrected sectorial view: the Scan Frame bar counts the
+// recording's frames and moves every one of those views, as on an encoded recording. Over the written-over frame
+// each says on its picture that it is damaged; on the frame before it each draws its echoes and says nothing.
+TEST_F(SetUpLiveJourneyTest, aSetUpRecordedWithoutAnEncoderMovesEveryOneFrameViewWithTheScanFrameBar)
+{
+    namespace raster = zor::shelltest::raster;
+    newFile();
+    ASSERT_FALSE(HasFatalFailure());
+    makeTheSetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString id = window->fileId();
+    choose(page(toolBox()->encoderView(), toolBox()->encoderView()), QStringLiteral("Encoding Setup"),
+           QStringLiteral("Time Based"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(setUpOf(id).encoderSetup, int(zor::enums::Encoder::Setup::TIME_BASED));
+    QTemporaryDir dir;
+    const QString layout = dir.filePath(QStringLiteral("layout.xml"));
+    {
+        QFile out(layout);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(oneFrameLayoutXml) > 0);
+    }
+    window->restoreSheets(zor::sample::SampleMaker::sessionLayoutOf(layout));
+    EmulatedDevice emulator(id);
+    ASSERT_TRUE(emulator.ready);
+    zor::session::Session* session = sessionOf(id);
+    ASSERT_NE(session, nullptr);
+
+    // Recording, every frame the device gives is kept, one after the other.
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::PLAY), QString());
+    ASSERT_TRUE(spin([&] { return session->device() && lastFrameId(session) > 0; }, 15000)) << "playing";
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::RECORD), QString());
+    ASSERT_TRUE(
+        spin([&] { return session->device() && session->hasRecorder() && session->recorder().isBusy(); }, 15000))
+        << "recording";
+    const quint64 first = lastFrameId(session);
+    ASSERT_TRUE(spin([&] { return session->device() && lastFrameId(session) >= first + 60; }, 30000))
+        << "60 frames recorded";
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::STOP), QString());
+    ASSERT_TRUE(spin([&] { return !session->recorder().isBusy() && session->deviceIsFree(); }, 15000)) << "stopped";
+
+    const QString data = QFileInfo(dir.filePath(QStringLiteral("timed.duzozi"))).absoluteFilePath();
+    {
+        zor::shelltest::FileDialogAnswer answer(data);
+        action("file_saveAsFile")->trigger();
+        ASSERT_TRUE(spin([&] { return zor::shelltest::pathOf(window->fileId()) == data; }, 15000))
+            << "the window shows the recording";
+    }
+    {
+        zor::commonui::test::BoxAnswerer boxes;
+        boxes.answer = QMessageBox::Yes;
+        action("file_closeFile")->trigger();
+        ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 10000)) << "the recording closes";
+    }
+    // Another program writes over the first bytes of the middle frame, the file's length kept.
+    QList<quint64> ids;
+    quint64 damaged = 0;
+    quint64 beside = 0;
+    qint64 offset = 0;
+    {
+        zor::Storage stored(data, zor::Storage::ReadOnly);
+        ids = stored.frameIds();
+        std::sort(ids.begin(), ids.end());
+        ASSERT_GE(ids.size(), 60);
+        ASSERT_EQ(ids.last(), quint64(ids.size() - 1)) << "the frames one after the other";
+        damaged = ids.at(ids.size() / 2);
+        beside = damaged - 1;
+        offset = stored.lockFrameIndex().value(damaged);
+        stored.unlockFrameIndex(false);
+    }
+    {
+        QFile bytes(data);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(offset > 0 && bytes.seek(offset));
+        ASSERT_EQ(bytes.write(QByteArray(64, '\xff')), 64);
+    }
+    {
+        zor::shelltest::FileDialogAnswer answer(data);
+        action("file_openFile")->trigger();
+        ASSERT_TRUE(spin([&] { return zor::shelltest::pathOf(window->fileId()) == data; }, 15000))
+            << "the recording opens";
+    }
+    EXPECT_EQ(setUpOf(window->fileId()).encoderSetup, int(zor::enums::Encoder::Setup::TIME_BASED));
+    QList<HView*> views;
+    ASSERT_TRUE(spin(
+        [&] {
+            views = raster::oneFrameViews(window);
+            return views.size() == 3 &&
+                   std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
+        },
+        15000))
+        << "the sheet's sectorial, A-scan and non-corrected views";
+    QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
+    ASSERT_NE(scanBar, nullptr);
+    EXPECT_EQ(int(scanBar->maximum()), ids.size()) << "the bar counts the recording's frames";
+
+    scanBar->setValue(double(damaged + 1));
+    const QString words =
+        QStringLiteral("Frame %1 is damaged: its bytes do not have the form of a recorded frame").arg(damaged + 1);
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return frameOf(window->fileId(), view) == qint64(damaged); }, 15000))
+            << "view type " << view->viewType() << " stays on frame " << frameOf(window->fileId(), view) + 1
+            << " where the bar names " << damaged + 1;
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
+            << "over the written-over frame " << damaged + 1 << " view type " << view->viewType() << " reads \""
+            << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+    }
+
+    scanBar->setValue(double(beside + 1));
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return frameOf(window->fileId(), view) == qint64(beside); }, 15000))
+            << "view type " << view->viewType() << " stays on frame " << frameOf(window->fileId(), view) + 1
+            << " where the bar names " << beside + 1;
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 15000))
+            << "beside the damaged frame view type " << view->viewType() << " reads \""
+            << view->missingFrameNote().toStdString() << "\"";
+        const QImage picture = raster::echoPicture(view);
+        EXPECT_GT(raster::echoPixels(view, picture), 0)
+            << "view type " << view->viewType() << " draws no echoes on frame " << beside + 1;
+        EXPECT_FALSE(raster::noteOn(picture, raster::noteSurface(view)->font(), words).drawn())
+            << "view type " << view->viewType() << " keeps the note on a whole frame";
+    }
 }
