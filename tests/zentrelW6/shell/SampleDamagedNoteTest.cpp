@@ -193,9 +193,8 @@ protected:
     // The frame as the bars count it, in the exports' words.
     QString frameName(quint64 id) const
     {
-        return raster()
-                   ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
-                   : QStringLiteral("frame %1").arg(id + 1);
+        return raster() ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
+                        : QStringLiteral("frame %1").arg(id + 1);
     }
     // A note's sentence about that frame: "Frame 12 ..." where the exports' sentence reads "... frame 12 of".
     QString sentence(quint64 id, const QString& rest) const

@@ -1,0 +1,191 @@
+// The Scan Frame bar on a recording counted in time moves the same cursors as on the recording encoded along one
+// line, in every standard layout of a phased-array scan: each cursor of each view that stands on the bar's frame on
+// the encoded recording stands on it on the time-based one, where the views place the cursors by their frame.
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "param/Transaction.h"
+#include "param/enums/EnumsInspection.h"
+#include "sample/SampleMaker.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "zentrelW6/shell/CutRasterKit.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace timebasedbar {
+
+using namespace zor;
+using shelltest::spin;
+namespace raster = shelltest::raster;
+using Setup = enums::Encoder::Setup;
+
+// The layouts are swept in slices, each a case of its own, to keep a case's time short on a loaded machine.
+constexpr int slices = 3;
+// The frame the bar is set to, counted from 0: inside the plate's 301 positions, away from either end.
+constexpr quint64 barFrame = 100;
+
+class SampleTimeBasedBarTest : public ::testing::TestWithParam<int>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        sample::SampleMaker maker(folder->path(), QStringLiteral("line"));
+        try {
+            maker.make();
+            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            failure = e.message();
+            return;
+        }
+        recorded[Setup::TIME_BASED] =
+            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        recorded.clear();
+    }
+    void TearDown() override
+    {
+        shown.expectNone();
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    // The standard layouts of one phased-array scan, as the program's resources hold them.
+    static QStringList layouts()
+    {
+        const QDir dir(QStringLiteral(":/layouts/1pa"));
+        QStringList paths;
+        for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            paths << dir.filePath(name);
+        return paths;
+    }
+
+    // Every cursor with a point of the open file's session, by the name the views show and its type (a prime for a
+    // second of both): whether it stands on the frame.
+    std::map<QString, bool> cursorsOnFrame(quint64 frame) const
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(shelltest::fileWithId(window->fileId())->session());
+        std::map<QString, bool> on;
+        for (param::Param* child : static_cast<param::Param&>(session.cursors).children()) {
+            auto* cursor = dynamic_cast<session::Cursor*>(child);
+            if (!cursor || cursor->pointQty.get().value() == 0)
+                continue;
+            QString key = cursor->shortName.get().value() +
+                          QStringLiteral(" (type %1)").arg(int(cursor->cursorType.get().value()));
+            while (on.count(key))
+                key += QLatin1Char('\'');
+            on[key] = quint64(std::max(cursor->point[0u]->scanFrame(), 0)) == frame;
+        }
+        return on;
+    }
+
+    // The recording of that shape opened in the layout; false with `why` when the layout shows no Scan Frame bar.
+    bool openIn(int shape, const QString& layout, QString& why)
+    {
+        shelltest::closeEveryWindowAndFile();
+        shown.install();
+        const QString path = copy.filePath(QStringLiteral("shape%1.duzozi").arg(shape));
+        QFile::remove(path);
+        if (!QFile::copy(recorded.at(shape), path)) {
+            why = QStringLiteral("cannot copy the recording");
+            return false;
+        }
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        window = shelltest::openSampleWindow(path);
+        if (!window) {
+            why = QStringLiteral("no window");
+            return false;
+        }
+        window->restoreSheets(sample::SampleMaker::sessionLayoutOf(layout));
+        const bool ready = spin(
+            [&] {
+                const QList<HView*> views = shelltest::viewsOf<HView>(window);
+                return !views.isEmpty() &&
+                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
+            },
+            15000);
+        if (!ready) {
+            why = QStringLiteral("no view");
+            return false;
+        }
+        bar = raster::barNamed(window, QStringLiteral("Scan Frame"));
+        if (!bar) {
+            why = QStringLiteral("no Scan Frame bar");
+            return false;
+        }
+        return true;
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline std::map<int, QString> recorded;
+    static inline QString failure;
+    QTemporaryDir copy;
+    raster::UnexpectedMessages shown;
+    shelltest::StrayPointerShield strayPointer;
+    ZentrelMainWindow* window = nullptr;
+    QDoubleSpinBox* bar = nullptr;
+};
+
+TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedRecording)
+{
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QStringList all = layouts();
+    ASSERT_GE(all.size(), 10) << "the program's phased-array layouts";
+    int swept = 0;
+    QStringList failures;
+    for (int i = GetParam(); i < all.size(); i += slices) {
+        const QString& layout = all.at(i);
+        SCOPED_TRACE(layout.toStdString());
+        std::map<int, std::map<QString, bool>> on;
+        QString why;
+        for (int shape : {int(Setup::SCAN_AXIS_ONLY), int(Setup::TIME_BASED)}) {
+            if (!openIn(shape, layout, why))
+                break;
+            {
+                param::Transaction guard;
+                ASSERT_EQ(int(shelltest::fileWithId(window->fileId())->config().encoders().setup.get().value()), shape);
+            }
+            bar->setValue(double(barFrame + 1));
+            ASSERT_EQ(quint64(bar->value()), barFrame + 1);
+            on[shape] = cursorsOnFrame(barFrame);
+        }
+        if (on.size() < 2) {
+            // A layout without a Scan Frame bar on the encoded recording has none to follow.
+            if (!on.empty() || why != QStringLiteral("no Scan Frame bar"))
+                failures << layout + (on.empty() ? QStringLiteral(": ") : QStringLiteral(", time-based: ")) + why;
+            continue;
+        }
+        ++swept;
+        const std::map<QString, bool>& encoded = on.at(Setup::SCAN_AXIS_ONLY);
+        const std::map<QString, bool>& timed = on.at(Setup::TIME_BASED);
+        const auto following = std::count_if(encoded.cbegin(), encoded.cend(), [](const auto& c) { return c.second; });
+        if (following == 0)
+            failures << layout + QStringLiteral(": no cursor follows the bar on the encoded recording");
+        for (const auto& [name, standing] : encoded) {
+            const auto found = timed.find(name);
+            if (found == timed.cend())
+                failures << QStringLiteral("%1: %2 is missing on the time-based recording").arg(layout, name);
+            else if (found->second != standing)
+                failures << QStringLiteral("%1: %2 %3 frame %4 on the time-based recording")
+                                .arg(layout, name, standing ? QStringLiteral("is not on") : QStringLiteral("is on"))
+                                .arg(barFrame + 1);
+        }
+    }
+    EXPECT_GT(swept, 0) << "no layout of the slice has a Scan Frame bar";
+    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, SampleTimeBasedBarTest, ::testing::Range(0, slices));
+
+} // namespace timebasedbar
