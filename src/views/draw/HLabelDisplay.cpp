@@ -85,9 +85,10 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
     const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
     QPoint place = at;
     // A label that hangs off an edge of the picture it stands on moves whole onto it, as one that meets a drawn label
-    // moves: its text would be cut, past the top under the view's ruler. A picture a few labels high has no row to
-    // spare for one: moved on, it would lie over the others.
-    const bool tall = picture.height() >= 4 * own.height();
+    // moves: its text would be cut, past the top under the view's ruler. A picture lower than a row for each of the
+    // cursor's three labels (along, across, the peak's reading) has none to spare for one: moved on, it would lie
+    // over the others.
+    const bool tall = picture.height() >= 3 * own.height();
     const bool cut =
         own.intersects(picture) && (own.left() < picture.left() || own.right() > picture.right() ||
                                     (tall && (own.top() < picture.top() || own.bottom() > picture.bottom())));

@@ -4,6 +4,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/File.h"
+#include "layout/core/ChildSheet.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
@@ -20,7 +21,9 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPainter>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -112,6 +115,22 @@ protected:
         delete folder;
         folder = nullptr;
         made.clear();
+        byLayout.clear();
+    }
+
+    // The four-line raster recorded in that layout, once.
+    static QString recordingIn(const QString& layout)
+    {
+        if (byLayout.contains(layout))
+            return byLayout.value(layout);
+        if (!folder)
+            folder = new QTemporaryDir;
+        QString failure;
+        const QString path = shelltest::raster::record(folder->path(), QStringLiteral("layout%1").arg(byLayout.size()),
+                                                       fourLines, layout, failure);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        byLayout.insert(layout, path);
+        return path;
     }
 
     // The raster's recording, made once, in the layout of a sectorial view, an A-scan, a C-scan and a merged C-scan.
@@ -238,7 +257,7 @@ protected:
     }
 
     // Over a grid of places on the view's picture, the edges and corners among them, and the extra places: the
-    // labels lie clear of the picture's left and right edges and their glyphs under no other label.
+    // labels lie whole on the picture and their glyphs under no other label.
     void expectClearOver(HView* view, const QVector<QPoint>& extra = {})
     {
         const int w = view->viewState().imageWidth;
@@ -248,19 +267,28 @@ protected:
             for (const int y : {1, 8, 20, h / 2, h - 20, h - 8, h - 2})
                 if (x >= 0 && x < w && y >= 0 && y < h)
                     places.append(QPoint(x, y));
+        expectClearAt(view, places);
+    }
+
+    // With the cursor put at each of those places, the labels lie whole on the picture, where it is wide enough to
+    // hold one and high enough for a row of each of the cursor's labels, and their glyphs under no other label.
+    void expectClearAt(HView* view, const QVector<QPoint>& places)
+    {
+        const int w = view->viewState().imageWidth;
+        const int h = view->viewState().imageHeight;
         int read = 0;
         for (const QPoint& place : places) {
             const LabelsRead labels = placeAndRead(view, place);
             if (labels.glyphs == 0)
                 continue;
             ++read;
-            // Not cut by an edge of the picture, where it is wide enough to hold it, and tall enough for a few
-            // labels: the top one lies under the top ruler.
+            // Not cut by an edge of the picture, where it is wide enough to hold it, and high enough for the rows of
+            // the cursor's three labels (along, across, the peak's reading): the top one lies under the top ruler.
             QString off;
             for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
                 if (label.box.width() <= w && label.box.intersects(QRect(0, 0, w, h)) &&
                     (label.box.left() < 0 || label.box.right() >= w ||
-                     (h >= 4 * label.box.height() && (label.box.top() < 0 || label.box.bottom() >= h))))
+                     (h >= 3 * label.box.height() && (label.box.top() < 0 || label.box.bottom() >= h))))
                     off += QStringLiteral("\"%1\" ").arg(label.text);
             EXPECT_TRUE(off.isEmpty()) << qPrintable(view->objectName()) << " (" << w << " x " << h
                                        << "), the cursor put at " << place.x() << ", " << place.y()
@@ -271,6 +299,48 @@ protected:
                                          << qPrintable(labels.covering) << " -- " << qPrintable(labelsOf(view));
         }
         EXPECT_GT(read, places.size() / 2) << "labels drawn on the picture at most places of " << w << " x " << h;
+    }
+
+    // Drags the splitter above or below the view's cell, as a user does, until the view's picture is between those
+    // heights: its height then, or -1 where no splitter stacks the cell over another.
+    int heightBySplitter(HView* view, int low, int high)
+    {
+        QSplitter* splitter = nullptr;
+        QWidget* cell = nullptr;
+        for (QWidget* inner = view->widget(); inner && !splitter; inner = inner->parentWidget()) {
+            auto* above = qobject_cast<QSplitter*>(inner->parentWidget());
+            if (above && above->orientation() == Qt::Vertical && above->count() == 2) {
+                splitter = above;
+                cell = inner;
+            }
+        }
+        if (!splitter)
+            return -1;
+        const int index = splitter->indexOf(cell);
+        const auto settled = [&] {
+            QCoreApplication::processEvents();
+            for (HView* each : views)
+                if (each->viewState().imageWidth != each->widget()->width() ||
+                    each->viewState().imageHeight != each->widget()->height())
+                    return false;
+            return true;
+        };
+        for (int step = 0; step < 10; ++step) {
+            const int now = view->viewState().imageHeight;
+            if (now >= low && now < high)
+                return now;
+            QList<int> sizes = splitter->sizes();
+            const int total = sizes.at(0) + sizes.at(1);
+            sizes[index] = qBound(1, sizes.at(index) + (low + high) / 2 - now, total - 1);
+            sizes[1 - index] = total - sizes.at(index);
+            if (auto* sheet = dynamic_cast<ChildSheet*>(splitter))
+                sheet->setSizes(sizes);
+            else
+                splitter->setSizes(sizes);
+            spin([&] { return view->widget()->height() != now && settled(); }, 3000);
+            spin(settled, 5000);
+        }
+        return view->viewState().imageHeight;
     }
 
     // The boxes, on the view's picture, of the measurement tags the window shows over it.
@@ -316,6 +386,7 @@ protected:
 
     static QTemporaryDir* folder;
     static QString made;
+    static QMap<QString, QString> byLayout;
     QTemporaryDir copy;
     shelltest::raster::UnexpectedMessages shown;
     // The other suites' pointer moves reach none of this window's views.
@@ -326,6 +397,7 @@ protected:
 
 QTemporaryDir* SampleLabelClearTest::folder = nullptr;
 QString SampleLabelClearTest::made;
+QMap<QString, QString> SampleLabelClearTest::byLayout;
 
 // On the four-line raster in a 1013 x 777 window, on every view whose current cursor draws a peak tag, the labels
 // lie clear of each other wherever the cursor stands; on the merged C-scan among those places line 4's last row
@@ -363,6 +435,45 @@ TEST_F(SampleLabelClearTest, theMergedCScansLabelsLieWholeOnItsPictureOnTheTopLi
     auto* merged = shelltest::viewOf<HMergedCScan>(window);
     ASSERT_TRUE(merged && viewsWithAPeakTag().contains(merged)) << "the merged C-scan draws a peak tag";
     expectClearOver(merged);
+}
+
+// The four-line raster in a 1280 x 960 window, in the layouts that hold between them every view a raster opens with,
+// each view in turn made by its splitter a picture three labels high: with the cursor 10 to 20 pixels from the top,
+// the peak's reading ("E4: --") stood past the top, its letters cut under the ruler, though the picture had a row for
+// it. On every view that draws a peak tag and lies over or under another, the labels lie whole on the picture and
+// clear of each other wherever the cursor stands.
+TEST_F(SampleLabelClearTest, theCursorsLabelsLieWholeOnAViewASplitterMadeThreeLabelsHigh)
+{
+    const int row = HLabelDisplay::labelBox(0, 0, QStringLiteral("E4: --")).height();
+    int shrunk = 0;
+    for (const char* layout : shelltest::raster::boxLayouts) {
+        SCOPED_TRACE(layout);
+        ASSERT_NO_FATAL_FAILURE(open(recordingIn(QString::fromLatin1(layout)), QSize(1280, 960)));
+        // The views by their place in the list: each one shrunk in a window opened afresh.
+        const int count = viewsWithAPeakTag().size();
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                ASSERT_NO_FATAL_FAILURE(open(recordingIn(QString::fromLatin1(layout)), QSize(1280, 960)));
+            const QList<HView*> tagged = viewsWithAPeakTag();
+            ASSERT_EQ(tagged.size(), count);
+            HView* same = tagged.at(i);
+            SCOPED_TRACE(same->metaObject()->className());
+            const int h = heightBySplitter(same, 3 * row + 1, 4 * row - 1);
+            if (h < 0)
+                continue;
+            ASSERT_GE(h, 3 * row + 1) << "the splitter brings the picture to three labels high";
+            ASSERT_LT(h, 4 * row - 1) << "the splitter brings the picture to three labels high";
+            ++shrunk;
+            const int w = same->viewState().imageWidth;
+            QVector<QPoint> places;
+            for (const int x : {2, w / 2, w - 3})
+                for (const int y : {1, 6, 12, 16, 20, h / 2, h - 8, h - 2})
+                    places.append(QPoint(x, y));
+            expectClearAt(same, places);
+        }
+    }
+    EXPECT_GT(shrunk, 3) << "views over or under another made three labels high";
 }
 
 // The sample recording in the layout of three A-scans and a Top view in a 1150 x 900 window, which leaves the
