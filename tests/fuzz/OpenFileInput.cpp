@@ -203,10 +203,31 @@ bool firstParting(const QDomElement& a, const QDomElement& b, const QString& pat
     return true;
 }
 
-// The document one element a line, as Qt writes it; the bytes as they are when they do not parse.
+// The document one element a line, indented by level, byte for byte otherwise: a parser would drop what XML does
+// not allow (a control character in a value), which may be where the two documents part. Parsed into `document`
+// for the walk by element, which stays null when the bytes do not parse.
 QByteArray oneElementALine(const QByteArray& bytes, QDomDocument& document)
 {
-    return document.setContent(bytes) ? document.toByteArray(1) : bytes;
+    document.setContent(bytes);
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    int depth = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        out += bytes.at(i);
+        if (bytes.at(i) != '>' || i + 1 >= bytes.size() || bytes.at(i + 1) != '<')
+            continue;
+        // The tag just ended opens a level unless it closes one, closes itself or is a declaration.
+        const int open = bytes.lastIndexOf('<', i);
+        const bool opening = open >= 0 && bytes.at(open + 1) != '/' && bytes.at(open + 1) != '!' &&
+                             bytes.at(open + 1) != '?' && bytes.at(i - 1) != '/';
+        if (opening)
+            ++depth;
+        if (i + 2 < bytes.size() && bytes.at(i + 2) == '/')
+            --depth;
+        out += '\n';
+        out += QByteArray(std::max(depth, 0), ' ');
+    }
+    return out;
 }
 
 // The number, from 1, of the first line where the two texts part.
@@ -308,26 +329,37 @@ QString unshownPath(const QString& name)
     }
 }
 
+QByteArray documentsStop(const QString& lead, const QByteArray& input, const QByteArray& first,
+                         const QByteArray& second, const QString& firstName, const QString& secondName,
+                         const QString& firstWords, const QString& secondWords);
+
 // A file back on the base file after an accepted load or a round trip: what a file showed before would decide the
-// next input's outcome, and libFuzzer replays a failing input alone. When `thorough`, false when the base no longer
-// loads as it did first, which needs a new bench; else the base's documents are taken as they were first, with the
-// new stamps: taking them again would cost a third of a round trip.
-bool showBaseAgain(File& file, bool thorough)
+// next input's outcome, and libFuzzer replays a failing input alone. Null, or the stop when the base no longer opens
+// as it did first: the input left something that opening a whole file does not set again. A base that cannot be
+// opened again needs a new bench.
+const char* showBaseAgain(File& file)
 {
     Bench& b = bench();
     try {
         file.load(&file == b.shown.data() ? b.base : b.baseAgain);
-        Snapshot now = thorough ? snapshotOf(file) : cheapSnapshotOf(file);
-        if (thorough && (now.configXml != b.baseState.configXml || now.uts != b.baseState.uts))
-            return false;
-        if (&file == b.shown.data()) {
-            now.configXml = b.baseState.configXml;
-            now.uts = b.baseState.uts;
-            b.before = now;
+        const Snapshot now = snapshotOf(file);
+        if (now.configXml != b.baseState.configXml || now.uts != b.baseState.uts) {
+            const bool config = now.configXml != b.baseState.configXml;
+            stopText() = documentsStop(
+                QStringLiteral("an accepted load left the file otherwise than the base file opens"), inputUnderWay(),
+                config ? b.baseState.configXml : b.baseState.uts, config ? now.configXml : now.uts,
+                QStringLiteral(".base.xml"), QStringLiteral(".base-again.xml"),
+                config ? QStringLiteral("the base configuration as it first opened")
+                       : QStringLiteral("the devices' \"ut\" list as the base first left it"),
+                QStringLiteral("as it opened again after the input"));
+            return stopText().constData();
         }
-        return true;
+        if (&file == b.shown.data())
+            b.before = now;
+        return nullptr;
     } catch (const zor::Exception&) {
-        return false;
+        b.ready = false;
+        return nullptr;
     }
 }
 
@@ -364,14 +396,14 @@ const char* tryLoad(const QString& path, bool thorough)
                         problem = stopText().constData();
                     } else if (b.roundTripped.size() < 4096)
                         b.roundTripped.insert(digest);
-                    if (!problem && !showBaseAgain(*b.again, thorough))
-                        b.ready = false;
+                    if (!problem)
+                        problem = showBaseAgain(*b.again);
                 } catch (const zor::Exception&) {
                     problem = "saving or reloading an accepted file failed";
                 }
             }
-            if (!problem && !showBaseAgain(*b.shown, thorough))
-                b.ready = false;
+            if (!problem)
+                problem = showBaseAgain(*b.shown);
         }
     } catch (const zor::Exception&) {
         problem = "saving or reloading an accepted file failed";
@@ -423,6 +455,39 @@ const char* benchReady()
     return prepareBench();
 }
 
+QByteArray documentsStop(const QString& lead, const QByteArray& input, const QByteArray& first,
+                         const QByteArray& second, const QString& firstName, const QString& secondName,
+                         const QString& firstWords, const QString& secondWords)
+{
+    QDomDocument firstDocument;
+    QDomDocument secondDocument;
+    const QByteArray firstText = oneElementALine(first, firstDocument);
+    const QByteArray secondText = oneElementALine(second, secondDocument);
+    QString where;
+    QString what;
+    if (!firstDocument.isNull() && !secondDocument.isNull() &&
+        !firstParting(firstDocument.documentElement(), secondDocument.documentElement(), QString(), where, what)) {
+        where = QStringLiteral("the document's text");
+        what = QStringLiteral("the same elements written otherwise");
+    } else if (firstDocument.isNull() || secondDocument.isNull()) {
+        where = QStringLiteral("the document's text");
+        what = QStringLiteral("a document that does not parse");
+    }
+    const QString stem = QString::fromLocal8Bit(stopDocumentPrefix()) + QStringLiteral("crash-") +
+                         QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha1).toHex());
+    const QString firstPath = QFileInfo(stem + firstName).absoluteFilePath();
+    const QString secondPath = QFileInfo(stem + secondName).absoluteFilePath();
+    const bool written = writeBytes(firstPath, firstText) && writeBytes(secondPath, secondText);
+    QString text = lead + QStringLiteral(": at %1, %2 (line %3 of ")
+                              .arg(where.isEmpty() ? QStringLiteral("the root") : where, what)
+                              .arg(firstPartingLine(firstText, secondText));
+    text += written ? firstPath + QStringLiteral(", ") + firstWords + QStringLiteral(", and ") + secondPath +
+                          QStringLiteral(", ") + secondWords + QLatin1Char(')')
+                    : QStringLiteral("the two documents, which could not be written to ") + firstPath +
+                          QStringLiteral(" and ") + secondPath + QLatin1Char(')');
+    return text.toUtf8();
+}
+
 } // namespace
 
 void setStopDocumentPrefix(const QByteArray& prefix)
@@ -432,34 +497,9 @@ void setStopDocumentPrefix(const QByteArray& prefix)
 
 QByteArray roundTripStop(const QByteArray& input, const QByteArray& shown, const QByteArray& reloaded)
 {
-    QDomDocument first;
-    QDomDocument again;
-    const QByteArray firstText = oneElementALine(shown, first);
-    const QByteArray againText = oneElementALine(reloaded, again);
-    QString where;
-    QString what;
-    if (!first.isNull() && !again.isNull() &&
-        !firstParting(first.documentElement(), again.documentElement(), QString(), where, what)) {
-        where = QStringLiteral("the document's text");
-        what = QStringLiteral("the same elements written otherwise");
-    } else if (first.isNull() || again.isNull()) {
-        where = QStringLiteral("the document's text");
-        what = QStringLiteral("a document that does not parse");
-    }
-    const QString stem = QString::fromLocal8Bit(stopDocumentPrefix()) + QStringLiteral("crash-") +
-                         QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha1).toHex());
-    const QString firstPath = QFileInfo(stem + QStringLiteral(".shown.xml")).absoluteFilePath();
-    const QString againPath = QFileInfo(stem + QStringLiteral(".reloaded.xml")).absoluteFilePath();
-    const bool written = writeBytes(firstPath, firstText) && writeBytes(againPath, againText);
-    QString text = QStringLiteral("an accepted load did not save and reload to the same configuration: at %1, %2 "
-                                  "(line %3 of ")
-                       .arg(where.isEmpty() ? QStringLiteral("the root") : where, what)
-                       .arg(firstPartingLine(firstText, againText));
-    text += written ? firstPath + QStringLiteral(", as it was opened, and ") + againPath +
-                          QStringLiteral(", as it was saved and opened again)")
-                    : QStringLiteral("the two documents, which could not be written to ") + firstPath +
-                          QStringLiteral(" and ") + againPath + QLatin1Char(')');
-    return text.toUtf8();
+    return documentsStop(QStringLiteral("an accepted load did not save and reload to the same configuration"), input,
+                         shown, reloaded, QStringLiteral(".shown.xml"), QStringLiteral(".reloaded.xml"),
+                         QStringLiteral("as it was opened"), QStringLiteral("as it was saved and opened again"));
 }
 
 const char* openFileInput(const uint8_t* data, size_t size)

@@ -10,8 +10,8 @@ namespace zor::fuzz {
 // Loads the bytes into an open file three times: as a whole configuration file, as a whole data file, and as the
 // "config" value of an otherwise valid configuration file. A refused load must leave the file, its configuration XML,
 // its container and the local device's "ut" list as they were; an accepted one must save and reload to the same
-// configuration XML. Builds the parameter tree once when the process has none, and the file that shows the loads once,
-// not per input. Answers null, or what went wrong.
+// configuration XML, and the base file must then open again as it first did. Builds the parameter tree once when the
+// process has none, and the file that shows the loads once, not per input. Answers null, or what went wrong.
 const char* openFileInput(const uint8_t* data, size_t size);
 
 // The same checks on one of those loads, the one the bytes pick: bytes that begin with a container's mark open as a

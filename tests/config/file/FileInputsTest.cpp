@@ -90,6 +90,12 @@ TEST(FileInputsTest, aRoundTripStopWritesBothDocumentsAndNamesTheFirstElementWhe
          "<manualPrf leafValue=\"0\"/><startPath leafValue=\"2\"/></scan1></scans><units leafValue=\"mm\"/>"
          "<gain leafValue=\"3\"/></config>",
          "at config, nothing more where the reloaded copy has <gain>", 10, "</config>", "<gain leafValue=\"3\"/>"},
+        // A control character in a value is where they part, on its line too.
+        {"<!DOCTYPE NorrelParameters><config ver=\"8\"><scans><scan1 class=\"config::Conventional\">"
+         "<manualPrf leafValue=\"0\"/><startPath leafValue=\"2\"/></scan1></scans><units leafValue=\"m\bm\"/>"
+         "</config>",
+         "at config/units, leafValue \"mm\" where the reloaded copy reads \"m\bm\"", 9, "<units leafValue=\"mm\"/>",
+         "<units leafValue=\"m\bm\"/>"},
     };
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
