@@ -459,8 +459,32 @@ protected:
             if (HViewCursor* c = view->cursorManager().cursorAt(i))
                 c->setVisible(true);
         view->widget()->repaint();
-        drag(view, from, to);
-        settle(view);
+        // The line may be one pixel thin, and a drop puts the cursor up to a pixel beside it: as a user does, it is
+        // dragged again a pixel further until it stands on the line's echo.
+        QString tried;
+        for (const int offset : {0, 1, -1, 2, -2}) {
+            QPoint now;
+            {
+                param::Transaction guard;
+                now = pixelOf(own, session().cursorByName(own->name())->point[0u]);
+            }
+            const QPoint grip = scanAcross ? QPoint(from.x(), now.y()) : QPoint(now.x(), from.y());
+            const QPoint drop = scanAcross ? QPoint(to.x(), to.y() + offset) : QPoint(to.x() + offset, to.y());
+            drag(view, grip, drop);
+            settle(view);
+            param::Transaction guard;
+            now = pixelOf(own, session().cursorByName(own->name())->point[0u]);
+            const QPoint under = scanAcross ? QPoint(from.x(), now.y()) : QPoint(now.x(), from.y());
+            tried += QStringLiteral("dropped at %1,%2 stands at %3,%4; ")
+                         .arg(drop.x())
+                         .arg(drop.y())
+                         .arg(now.x())
+                         .arg(now.y());
+            if (picture.rect().contains(under) && (picture.pixel(under) | 0xFF000000u) != nodata &&
+                raster::loud(view, picture.pixel(under)))
+                return;
+        }
+        ADD_FAILURE() << "the cursor on the line's echo at " << to.x() << "," << to.y() << ": " << tried.toStdString();
     }
 
     // Every view reading the zone, once it drew the zone flat as it stands.
