@@ -1,11 +1,13 @@
 // The Scan Frame bar on a recording counted in time moves the same cursors as on the recording encoded along one
-// line, in every standard layout of a phased-array scan: each cursor of each view that stands on the bar's frame on
-// the encoded recording stands on it on the time-based one, where the views place the cursors by their frame.
+// line, in every standard layout of a phased-array scan and of a TOFD scan: each cursor of each view that stands on
+// the bar's frame on the encoded recording stands on it on the time-based one, where the views place the cursors by
+// their frame.
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "param/Transaction.h"
 #include "param/enums/EnumsInspection.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -14,9 +16,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QPair>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace timebasedbar {
@@ -28,7 +33,7 @@ using Setup = enums::Encoder::Setup;
 
 // The layouts are swept in slices, each a case of its own, to keep a case's time short on a loaded machine.
 constexpr int slices = 3;
-// The frame the bar is set to, counted from 0: inside the plate's 301 positions, away from either end.
+// The frame the bar is set to, counted from 0: inside the recordings' 301 positions, away from either end.
 constexpr quint64 barFrame = 100;
 
 class SampleTimeBasedBarTest : public ::testing::TestWithParam<int>
@@ -37,16 +42,18 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new QTemporaryDir;
-        sample::SampleMaker maker(folder->path(), QStringLiteral("line"));
-        try {
-            maker.make();
-            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            failure = e.message();
-            return;
+        for (const Family& family : families()) {
+            sample::SampleMaker maker(folder->path(), family.name, family.setup());
+            try {
+                maker.make();
+            } catch (const zor::Exception& e) {
+                failure = e.message();
+                return;
+            }
+            recorded[{family.name, Setup::SCAN_AXIS_ONLY}] = maker.dataPath();
+            recorded[{family.name, Setup::TIME_BASED}] = raster::timeBasedCopyOf(
+                maker.dataPath(), folder->filePath(family.name + QStringLiteral("-timed.duzozi")), failure);
         }
-        recorded[Setup::TIME_BASED] =
-            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
     }
     static void TearDownTestSuite()
     {
@@ -60,13 +67,26 @@ protected:
         shelltest::closeEveryWindowAndFile();
     }
 
-    // The standard layouts of one phased-array scan, as the program's resources hold them.
-    static QStringList layouts()
+    // A kind of scan: its folder of standard layouts in the program's resources and the recording it is made of.
+    struct Family
     {
-        const QDir dir(QStringLiteral(":/layouts/1pa"));
-        QStringList paths;
-        for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-            paths << dir.filePath(name);
+        QString name;
+        std::function<sample::SampleMaker::Setup()> setup;
+    };
+    static QList<Family> families()
+    {
+        return {{QStringLiteral("1pa"), [] { return sample::SampleMaker::plateSetup(); }},
+                {QStringLiteral("1tofd"), [] { return sample::TofdSample::setup(); }}};
+    }
+    // Every layout of every family, with its family's name.
+    static QList<QPair<QString, QString>> layouts()
+    {
+        QList<QPair<QString, QString>> paths;
+        for (const Family& family : families()) {
+            const QDir dir(QStringLiteral(":/layouts/") + family.name);
+            for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+                paths << qMakePair(family.name, dir.filePath(name));
+        }
         return paths;
     }
 
@@ -91,13 +111,13 @@ protected:
     }
 
     // The recording of that shape opened in the layout; false with `why` when the layout shows no Scan Frame bar.
-    bool openIn(int shape, const QString& layout, QString& why)
+    bool openIn(const QString& family, int shape, const QString& layout, QString& why)
     {
         shelltest::closeEveryWindowAndFile();
         shown.install();
         const QString path = copy.filePath(QStringLiteral("shape%1.duzozi").arg(shape));
         QFile::remove(path);
-        if (!QFile::copy(recorded.at(shape), path)) {
+        if (!QFile::copy(recorded.at({family, shape}), path)) {
             why = QStringLiteral("cannot copy the recording");
             return false;
         }
@@ -128,7 +148,7 @@ protected:
     }
 
     static inline QTemporaryDir* folder = nullptr;
-    static inline std::map<int, QString> recorded;
+    static inline std::map<std::pair<QString, int>, QString> recorded;
     static inline QString failure;
     QTemporaryDir copy;
     raster::UnexpectedMessages shown;
@@ -140,17 +160,18 @@ protected:
 TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedRecording)
 {
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    const QStringList all = layouts();
-    ASSERT_GE(all.size(), 10) << "the program's phased-array layouts";
+    const QList<QPair<QString, QString>> all = layouts();
+    ASSERT_GE(all.size(), 10) << "the program's phased-array and TOFD layouts";
     int swept = 0;
     QStringList failures;
     for (int i = GetParam(); i < all.size(); i += slices) {
-        const QString& layout = all.at(i);
+        const QString& family = all.at(i).first;
+        const QString& layout = all.at(i).second;
         SCOPED_TRACE(layout.toStdString());
         std::map<int, std::map<QString, bool>> on;
         QString why;
         for (int shape : {int(Setup::SCAN_AXIS_ONLY), int(Setup::TIME_BASED)}) {
-            if (!openIn(shape, layout, why))
+            if (!openIn(family, shape, layout, why))
                 break;
             {
                 param::Transaction guard;
