@@ -779,6 +779,21 @@ inline double leadingNumber(const QString& text)
     return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
 }
 
+// The box's texts in the annotation table by column header, the box's extents before the drop zone's, which share
+// their headers (and the whole row in `row`); false without the box or the preferences. Inside a transaction.
+inline bool boxTableTexts(session::Box* box, std::map<QString, QString>& columns, std::string* row = nullptr)
+{
+    auto* prefs = dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
+    if (!box || !prefs)
+        return false;
+    for (const session::AnnotationMeasure& measure : session::annotationMeasures(prefs->annotationPrefs)) {
+        columns.emplace(measure.pref->uiNameShort(), measure.text(*box));
+        if (row)
+            *row += measure.pref->uiNameShort().toStdString() + " " + measure.text(*box).toStdString() + "; ";
+    }
+    return true;
+}
+
 // A raster of three lines recorded once for the suite `Suite` per layout, a copy of it opened in a real main window
 // with the views that offer a box; readers of a box's table columns and of its edges as drawn.
 template <class Suite>
@@ -1074,16 +1089,7 @@ protected:
             8000);
         settle(view);
         param::Transaction guard;
-        session::Box* b = boxNamed(name);
-        auto* prefs = dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
-        if (!b || !prefs)
-            return false;
-        for (const session::AnnotationMeasure& measure : session::annotationMeasures(prefs->annotationPrefs)) {
-            columns.emplace(measure.pref->uiNameShort(), measure.text(*b));
-            if (row)
-                *row += measure.pref->uiNameShort().toStdString() + " " + measure.text(*b).toStdString() + "; ";
-        }
-        return true;
+        return boxTableTexts(boxNamed(name), columns, row);
     }
 
     int opened = 0;

@@ -2,13 +2,16 @@
 // beam the box found its Max on and the A-scan shows that echo, its G1 reading the box's Max where the view draws
 // gate amplitudes (the C-scans, the merged top view's zone envelope). Over every view that offers a box in every
 // layout that shows a raster merged, and the box layouts, on the kit's three-line raster. The top, end and merged top
-// views' cursor on the box's peak reads the box's Max, as the picture draws it there.
+// views' cursor on the box's peak reads the box's Max, as the picture draws it there. On the pictures: the A-scan's G1
+// tag shows the box's Max as the annotation table prints it, the sectorial view's beam line passes through the peak,
+// and the other views' cursor lines of the scan, the index and the beams stand on it.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "param/Transaction.h"
 #include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
@@ -16,7 +19,9 @@
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/HViewTag.h"
 #include "views/class/merged/HMergedCScan.h"
+#include "views/class/hslscan/HSLScan.h"
 #include "views/class/merged/HMergedTopView.h"
 #include "views/draw/HViewCursor.h"
 #include "views/draw/box/HBox.h"
@@ -25,12 +30,15 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QHash>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace boxbeam {
@@ -135,6 +143,173 @@ protected:
         return shelltest::raster::insideBox(view, session(), name);
     }
 
+    // The view's cursor that the bars move: the sectorial view's beam line, else the view's extractor.
+    static HViewCursor* barsCursorOf(HView* view)
+    {
+        for (const int kind : {int(enums::CursorType::ANGULAR), int(enums::CursorType::CARTESIAN_EXTRACTOR)})
+            for (int i = 0; i < view->cursorManager().count(); ++i)
+                if (HViewCursor* c = view->cursorManager().cursorAt(i); c->cursorType() == kind && c->isVisible())
+                    return c;
+        return nullptr;
+    }
+    // Where the view draws the cursor the bars move against the pixel of the box's peak: `through` when each straight
+    // line of it across or down the picture (a crosshair's) that marks a place of the scan, the index or the beams
+    // stands within two pixels of it, or, where it draws no such line (a beam's slanting one), one of its pixels does;
+    // false when the view draws no such cursor or line, or draws the peak off its picture. `seen` tells what it drew.
+    bool cursorAgainstPeak(HView* view, const QString& boxName, bool& through, std::string& seen)
+    {
+        HViewCursor* master = barsCursorOf(view);
+        if (!master)
+            return false;
+        QPoint peak;
+        {
+            param::Transaction guard;
+            session::Box* box = boxNamed(boxName);
+            if (!box || !box->maxDepthValue.isPositionValid())
+                return false;
+            int x = 0;
+            int y = 0;
+            master->pixelOfPosition(&box->maxDepthValue, x, y);
+            peak = QPoint(x, y);
+        }
+        QWidget* widget = view->widget();
+        if (!widget->rect().adjusted(2, 2, -2, -2).contains(peak))
+            return false;
+        std::vector<bool> visible;
+        for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+            visible.push_back(view->cursorManager().cursorAt(i) && view->cursorManager().cursorAt(i)->isVisible());
+        bool drawn = false;
+        spin(
+            [&] {
+                shelltest::hideCursors(view);
+                widget->repaint();
+                const QImage bare = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                master->setVisible(true);
+                widget->repaint();
+                const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                if (bare.size() != shown.size() || view->isRendering())
+                    return false;
+                const int w = bare.width();
+                const int h = bare.height();
+                QVector<int> columns(w, 0);
+                QVector<int> rows(h, 0);
+                bool near = false;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (bare.pixel(x, y) != shown.pixel(x, y)) {
+                            ++columns[x];
+                            ++rows[y];
+                            near = near || (std::abs(x - peak.x()) <= 2 && std::abs(y - peak.y()) <= 2);
+                        }
+                // A line down the picture marks a place along the axis across it, and one across a place down;
+                // the jump moves the places along the scan, the index and the beams, not a depth or a sound path.
+                const auto jumpsAlong = [](enums::Axis::E axis) {
+                    return axis == enums::Axis::X || axis == enums::Axis::Y || axis == enums::Axis::FOCAL_LAW ||
+                           axis == enums::Axis::SCAN_ENCODER || axis == enums::Axis::INDEX_ENCODER;
+                };
+                const cursor::MoveProperties& axes = *view->cursorManager().axisFrame();
+                QStringList lines;
+                through = true;
+                bool straight = false;
+                bool checked = false;
+                for (int x = 0; x < w; ++x)
+                    if (columns[x] > h / 2) {
+                        straight = true;
+                        lines << QStringLiteral("down at x %1").arg(x);
+                        if (jumpsAlong(axes.horizontal.type())) {
+                            checked = true;
+                            through = through && std::abs(x - peak.x()) <= 2;
+                        }
+                    }
+                for (int y = 0; y < h; ++y)
+                    if (rows[y] > w / 2) {
+                        straight = true;
+                        lines << QStringLiteral("across at y %1").arg(y);
+                        if (jumpsAlong(axes.vertical.type())) {
+                            checked = true;
+                            through = through && std::abs(y - peak.y()) <= 2;
+                        }
+                    }
+                if (!straight) {
+                    through = near;
+                    checked = true;
+                }
+                if (!checked)
+                    return true;
+                seen = QStringLiteral("the peak drawn at %1,%2; the cursor %3")
+                           .arg(peak.x())
+                           .arg(peak.y())
+                           .arg(straight ? lines.join(QStringLiteral(", "))
+                                         : near ? QStringLiteral("slanting through it")
+                                                : QStringLiteral("slanting away from it"))
+                           .toStdString();
+                drawn = checked && std::any_of(columns.begin(), columns.end(), [](int n) { return n > 0; });
+                return drawn;
+            },
+            5000);
+        for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+            if (HViewCursor* cursor = view->cursorManager().cursorAt(i))
+                cursor->setVisible(visible[size_t(i)]);
+        widget->update();
+        return drawn;
+    }
+
+    // How the tag's picture shows that text: the text drawn alone in the tag's font where the tag draws its own, its
+    // glyphs' pixels against the tag's (`lit` those the tag inks too) and the tag's inked pixels away from every glyph
+    // (`stray`, as another digit would ink them).
+    struct TagRead
+    {
+        int glyphs = 0;
+        int lit = 0;
+        int stray = 0;
+        bool drawn() const { return glyphs > 20 && lit >= glyphs - 2 && stray <= 2; }
+    };
+    static TagRead tagShows(HViewTag* tag, const QString& text)
+    {
+        TagRead read;
+        const QImage shown = tag->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage alone(shown.size(), QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            painter.setFont(tag->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(QPoint(0, 0), QPoint(alone.width() - 1, alone.height() - 1)),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        // The tag's ground: its commonest colour.
+        QHash<QRgb, int> count;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ++count[shown.pixel(x, y)];
+        QRgb ground = 0;
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (it.value() > count.value(ground))
+                ground = it.key();
+        const auto inked = [&](int x, int y) {
+            const QRgb p = shown.pixel(x, y);
+            return std::max({std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)),
+                             std::abs(qBlue(p) - qBlue(ground))}) > 96;
+        };
+        const auto covered = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (alone.rect().contains(x + dx, y + dy) && qAlpha(alone.pixel(x + dx, y + dy)) > 0)
+                        return true;
+            return false;
+        };
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (qAlpha(alone.pixel(x, y)) >= 224) {
+                    ++read.glyphs;
+                    read.lit += inked(x, y) ? 1 : 0;
+                } else if (!covered(x, y)) {
+                    read.stray += inked(x, y) ? 1 : 0;
+                }
+            }
+        return read;
+    }
+
     // What the A-scan's G1 reads once its peak stands on the place; NaN when it reads none there.
     double g1At(const Place& at, std::string& where)
     {
@@ -195,11 +370,45 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
             },
             5000))
             << barsText() << " for the peak on " << text(peak);
+        // On the views' pictures the cursors the bars move stand on the peak: the sectorial view's beam line, and
+        // the lines of the scan, the index and the beams. The top and end views' cursor is read against the box's
+        // Max below.
+        bool beamLine = false;
+        for (HView* other : shelltest::viewsOf<HView>(window)) {
+            bool through = false;
+            std::string seen;
+            if (other == aScan || qobject_cast<HTopView*>(other) || qobject_cast<HMergedTopView*>(other) ||
+                !cursorAgainstPeak(other, name, through, seen))
+                continue;
+            beamLine = beamLine || dynamic_cast<view::HSLScan*>(other);
+            EXPECT_TRUE(through) << "view type " << other->viewType() << ": " << seen;
+        }
+        EXPECT_TRUE(beamLine) << "the sectorial view's beam line on its picture";
         const int type = view->viewType();
         if (qobject_cast<HCScan*>(view) || qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view)) {
             std::string where;
             const double read = g1At(peak, where);
             EXPECT_NEAR(read, max, 1e-9) << "G1 on the A-scan, its peak on " << where << ", view type " << type;
+            // The A-scan's G1 tag shows the box's Max as the annotation table prints it.
+            QString maxText;
+            {
+                param::Transaction guard;
+                std::map<QString, QString> columns;
+                ASSERT_TRUE(shelltest::raster::boxTableTexts(boxNamed(name), columns));
+                maxText = columns[QStringLiteral("Max")];
+            }
+            HViewTag* tag = shelltest::gateTags(aScan, QStringLiteral("G1")).value(0);
+            ASSERT_NE(tag, nullptr) << "the A-scan's G1 tag";
+            const QString text = tag->label() + QStringLiteral(": ") + QString(maxText).remove(QLatin1Char(' '));
+            TagRead shown;
+            EXPECT_TRUE(spin(
+                [&] {
+                    shown = tagShows(tag, text);
+                    return shown.drawn();
+                },
+                5000))
+                << "the tag shows \"" << qPrintable(text) << "\": glyphs " << shown.glyphs << ", lit " << shown.lit
+                << ", stray " << shown.stray;
         }
         // The top and end views' cursor on the peak reads the cell the box found its Max in: an envelope over the beams
         // at that X reads no less than the echo the box found there.
