@@ -1,7 +1,8 @@
 // The report's measurement table holds a row for each view's master cursor (a view's own one has no short name). In
 // a real main window, on a raster of three lines in each layout of the box views and on the plate, the bars moved to
 // one frame and then to another (on the raster, of the second line): each such row that prints a scan position reads
-// the bars', and its position across the index moves as the bars' index does.
+// the bars', and its position across the index moves as the bars' index does. The report's first page, as pdftoppm
+// draws it, is not blank and shows each view's picture where the view stands in the sheet.
 #include "config/file/File.h"
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
@@ -10,15 +11,20 @@
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
 #include "views/class/merged/HMergedCScan.h"
+#include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -39,6 +45,85 @@ std::map<QString, QString> measurementRows(const QString& report)
         rows.emplace(m.captured(1), m.captured(2).trimmed());
     }
     return rows;
+}
+
+// Page 1 of the report as pdftoppm draws it at 100 dots an inch; null when it draws none.
+QImage firstPage(const QString& pdf)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    if (!process.waitForFinished(30000))
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool inked(QRgb pixel)
+{
+    return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 240;
+}
+
+// The sheet's picture on the page: the tallest run of rows with ink, from its first inked column to its last.
+QRect sheetOnPage(const QImage& page)
+{
+    int best = -1;
+    int bestLength = 0;
+    for (int y = 0; y < page.height();) {
+        int end = y;
+        const auto rowInked = [&](int row) {
+            for (int x = 0; x < page.width(); ++x)
+                if (inked(page.pixel(x, row)))
+                    return true;
+            return false;
+        };
+        while (end < page.height() && rowInked(end))
+            ++end;
+        if (end - y > bestLength) {
+            best = y;
+            bestLength = end - y;
+        }
+        y = end + 1;
+    }
+    if (best < 0)
+        return QRect();
+    int left = page.width();
+    int right = -1;
+    for (int y = best; y < best + bestLength; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (inked(page.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return QRect(QPoint(left, best), QPoint(right, best + bestLength - 1));
+}
+
+// How far the picture, laid on the page with its top left corner at `at` or up to `reach` pixels from it, differs
+// from the page where it lies nearest: the mean difference of its colour channels over every third pixel, 0 to 255.
+double nearestDifference(const QImage& page, const QImage& picture, QPoint at, int reach)
+{
+    double best = 255.0;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            double sum = 0.0;
+            int n = 0;
+            for (int y = 1; y < picture.height() - 1; y += 3)
+                for (int x = 1; x < picture.width() - 1; x += 3) {
+                    const QPoint p = at + QPoint(dx + x, dy + y);
+                    if (!page.rect().contains(p))
+                        continue;
+                    const QRgb a = page.pixel(p);
+                    const QRgb b = picture.pixel(x, y);
+                    sum += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                            std::abs(qBlue(a) - qBlue(b))) / 3.0;
+                    ++n;
+                }
+            if (n > 0)
+                best = std::min(best, sum / n);
+        }
+    return best;
 }
 
 // The number after that name in the row ("Scan Axis 27.00 mm" gives 27), NaN where the row prints none.
@@ -91,6 +176,43 @@ protected:
         return names;
     }
 
+    // The report's first page is not blank, and holds the sheet's picture: each view's picture, scaled as the sheet
+    // is, stands on the page where the view stands in the sheet.
+    void expectViewsOnPage(const QString& pdf)
+    {
+        const QImage page = firstPage(pdf);
+        ASSERT_FALSE(page.isNull()) << "pdftoppm draws page 1";
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += inked(page.pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, page.width() * page.height() / 10) << "page 1 is blank";
+        auto* sheet = window->findChildren<Sheet*>().value(0);
+        ASSERT_NE(sheet, nullptr);
+        const QRect drawn = sheetOnPage(page);
+        ASSERT_TRUE(drawn.isValid()) << "the sheet's picture on page 1";
+        const double scale = double(drawn.height()) / sheet->height();
+        int views = 0;
+        for (HView* view : shelltest::viewsOf<HView>(window)) {
+            QWidget* widget = view->widget();
+            if (!widget || !widget->isVisible())
+                continue;
+            ++views;
+            const QImage picture = widget->grab().toImage().convertToFormat(QImage::Format_RGB32).scaled(
+                QSize(int(widget->width() * scale), int(widget->height() * scale)), Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
+            const QPoint inSheet = widget->mapTo(sheet, QPoint(0, 0));
+            const QPoint at = drawn.topLeft() + QPoint(int(inSheet.x() * scale), int(inSheet.y() * scale));
+            const double differs = nearestDifference(page, picture, at, 6);
+            // The same picture differs by 8 at the most, drawn again at the page's scale; another view's, by 12 at
+            // the least.
+            EXPECT_LT(differs, 10.0) << "view type " << view->viewType() << "'s picture on page 1 near " << at.x()
+                                     << "," << at.y() << ", the sheet's picture at " << drawn.x() << ","
+                                     << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        }
+        EXPECT_GE(views, 2) << "the views' pictures";
+    }
+
     struct Standing
     {
         double scan = 0;
@@ -107,8 +229,9 @@ protected:
         at.scan = aScanReads("scanEncoderUser");
         at.index = aScanReads("indexEncoderUser");
         ASSERT_FALSE(std::isnan(at.scan) || std::isnan(at.index));
-        const QString report =
-            shelltest::raster::reportText(window, copy.filePath(QStringLiteral("report%1").arg(frame + 1)));
+        const QString pdf = copy.filePath(QStringLiteral("report%1").arg(frame + 1));
+        const QString report = shelltest::raster::reportText(window, pdf);
+        ASSERT_NO_FATAL_FAILURE(expectViewsOnPage(pdf + QStringLiteral(".pdf")));
         const QSet<QString> masters = masterShortNames();
         for (const auto& [name, cells] : measurementRows(report))
             if (masters.contains(name.section(QLatin1Char('/'), -1)))
