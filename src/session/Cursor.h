@@ -187,6 +187,7 @@ public:
 
     // The view that draws the cursor, for the depth axis's slice values; none by default.
     void setView(QObject* view) { m_view = view; }
+    QObject* view() const { return m_view; }
     const cursor::SliceValueSource* sliceValueSource() const;
 
     CursorType cursorType;

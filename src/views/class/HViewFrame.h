@@ -10,6 +10,7 @@
 #include <atomic>
 #include <utility>
 
+class HLayoutDoc;
 class HView;
 class HViewCursor;
 class HViewInfoBar;
@@ -88,6 +89,9 @@ public:
     // The view factory: builds the view the description asks for in this context, with its decorations.
     void loadViewInfo(StViewInfo* info, const StLayoutContext& context) override;
     void saveViewInfo(StViewInfo* info) override;
+    // Once the sheets of a layout document are built: the annotations they made go back into the order their files
+    // listed them in when the document was saved, and those that had to take new numbers take them in that order.
+    static void restoreAnnotationOrder(const HLayoutDoc& doc);
     void notifyFocusIn() override;
     // Switches the model's options on or off for the view's kind and takes the ruler and grid flags from them.
     void configureViewOptions();

@@ -9,6 +9,7 @@
 #include "config/scan/CalibrationStatus.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "layout/doc/HLayoutDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Breaker.h"
 #include "param/ChildNotFoundException.h"
@@ -165,6 +166,29 @@ void appendStoredName(QDomDocument& document, const session::Cursor& cursor)
     QDomElement element = document.createElement(storedNameTag);
     element.setAttribute(QStringLiteral("shortName"), name);
     root.appendChild(element);
+}
+
+// Where the annotation stood in its file's list of annotations, kept beside its settings: a file lists its
+// annotations view by view, and the table, the CSV and the report list them in the order they were made.
+const QString storedOrderTag = QStringLiteral("storedOrder");
+const QString positionAttribute = QStringLiteral("position");
+
+void appendStoredOrder(QDomDocument& document, int position)
+{
+    QDomElement root = document.documentElement();
+    if (root.isNull() || position < 0)
+        return;
+    QDomElement element = document.createElement(storedOrderTag);
+    element.setAttribute(positionAttribute, position);
+    root.appendChild(element);
+}
+
+// The position a record keeps, -1 when it keeps none (an older file) or one that does not read as a position.
+int storedPosition(const QDomElement& settings)
+{
+    bool ok = false;
+    const int position = settings.firstChildElement(storedOrderTag).attribute(positionAttribute).toInt(&ok);
+    return ok && position >= 0 ? position : -1;
 }
 
 // The number of the short name a record keeps, 0 when it keeps none.
@@ -817,6 +841,100 @@ void HViewFrame::restoreCursors(StViewInfo* info)
     }
 }
 
+void HViewFrame::restoreAnnotationOrder(const HLayoutDoc& doc)
+{
+    // What each annotation record of the document kept, by layout id: ids are new for every document read.
+    struct Kept
+    {
+        int position = -1;
+        int number = 0;
+    };
+    QHash<int, Kept> kept;
+    for (const HLayoutDoc::Window& window : doc.windows)
+        for (const HLayoutDoc::Sheet& sheet : window)
+            for (const StViewInfo* view : sheet.views)
+                for (const StCursorInfo* entry : view->annotations)
+                    if (entry->type == enums::CursorType::BOX && !entry->options.isNull())
+                        kept.insert(entry->id, {storedPosition(entry->options.documentElement()),
+                                                storedNumber(entry->options.documentElement())});
+    if (kept.isEmpty())
+        return;
+    static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+    const auto numberOf = [](const session::Cursor& cursor) {
+        const QRegularExpressionMatch match = trailing.match(cursor.shortName.get().value());
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    // The annotations that took a new number, in their new order, with the numbers they took between them.
+    QList<QPair<QPointer<QObject>, QString>> renumbered;
+    QList<int> numbers;
+    int highest = 0;
+    try {
+        param::Transaction guard;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        for (param::Param* child : files->children()) {
+            auto* file = dynamic_cast<config::File*>(child);
+            session::Session* session = file ? sessionOf(*file) : nullptr;
+            if (!session)
+                continue;
+            session::CursorList& list = session->annotations;
+            QList<param::Param*>& children = list.children();
+            // The places in the list of the annotations the document made: they take them in the kept order, the
+            // others stay where they are. Records without a position (an older file) come after, by number, the
+            // order in which annotations are made.
+            QList<int> places;
+            QList<session::Cursor*> made;
+            for (int i = 0; i < children.size(); ++i) {
+                auto* cursor = dynamic_cast<session::Cursor*>(children.at(i));
+                if (cursor)
+                    highest = std::max(highest, numberOf(*cursor));
+                if (cursor && kept.contains(cursor->layoutId.get().value())) {
+                    places.append(i);
+                    made.append(cursor);
+                }
+            }
+            const auto key = [&](const session::Cursor* cursor) {
+                const int position = kept.value(cursor->layoutId.get().value()).position;
+                return qMakePair(position < 0 ? std::numeric_limits<int>::max() : position, numberOf(*cursor));
+            };
+            std::stable_sort(made.begin(), made.end(),
+                             [&](const session::Cursor* a, const session::Cursor* b) { return key(a) < key(b); });
+            list.beginModifyChildren();
+            for (int k = 0; k < places.size(); ++k)
+                children[places.at(k)] = made.at(k);
+            list.endModifyChildren();
+            QList<int> taken;
+            for (session::Cursor* cursor : qAsConst(made)) {
+                const int number = numberOf(*cursor);
+                if (number != kept.value(cursor->layoutId.get().value()).number) {
+                    renumbered.append(qMakePair(QPointer<QObject>(cursor->view()), cursor->objectName()));
+                    taken.append(number);
+                }
+            }
+            std::sort(taken.begin(), taken.end());
+            numbers += taken;
+        }
+        guard.validateAndCommitOrCancel();
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HViewFrame::restoreAnnotationOrder : ") + e.message());
+        return;
+    }
+    // A copy of an annotation whose number was taken took the next free one as its view made it: the copies take
+    // those numbers in the order of their originals. Through numbers above all others first, so that no two
+    // annotations share a name (and their published readings) on the way.
+    QList<HViewCursor*> shown;
+    for (int i = 0; i < renumbered.size() && i < numbers.size(); ++i) {
+        auto* view = dynamic_cast<HView*>(renumbered.at(i).first.data());
+        const HViewCursorManager* cursors = view ? &view->cursorManager() : nullptr;
+        shown.append(cursors ? cursors->cursorAt(cursors->indexOfCursor(renumbered.at(i).second)) : nullptr);
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i))
+            shown.at(i)->renumber(highest + 1 + i);
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i))
+            shown.at(i)->renumber(numbers.at(i));
+}
+
 void HViewFrame::configureViewOptions()
 {
     param::Transaction guard;
@@ -983,7 +1101,8 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
         if (!session)
             return;
         // Boxes keep their places through their own settings.
-        const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into, bool withPoints) {
+        const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into, bool withPoints,
+                                      bool withOrder) {
             for (session::Cursor* cursor : list.cursorsOfView(mView->viewName())) {
                 auto* entry = new StCursorInfo;
                 entry->type = int(cursor->cursorType.get().value());
@@ -994,11 +1113,13 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
                     appendStoredPoints(entry->options, *cursor);
                     appendPlacedAlong(entry->options, viewCursorNamed(cursor->objectName()));
                 }
+                if (withOrder)
+                    appendStoredOrder(entry->options, list.children().indexOf(cursor));
                 into.append(entry);
             }
         };
-        entriesOf(session->cursors, info->cursors, true);
-        entriesOf(session->annotations, info->annotations, true);
+        entriesOf(session->cursors, info->cursors, true, false);
+        entriesOf(session->annotations, info->annotations, true, true);
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("Exception received in HViewFrame::saveViewInfo : ") + e.message());
     }

@@ -10,6 +10,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "views/class/HViewFrame.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/dialogs/SaveLayoutDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
@@ -167,8 +168,12 @@ void MainTabWidget::slotCopyTab()
         copy.loadFromByteArray(bytes);
         setUpdatesEnabled(false);
         suspended = true;
-        if (Sheet* target = sheet(currentIndex()))
+        if (Sheet* target = sheet(currentIndex())) {
             target->loadLayoutSheet(copy, 0);
+            // The copies were made view by view: they take the order of their originals.
+            HViewFrame::restoreAnnotationOrder(copy);
+            target->slotUpdateAnnotation();
+        }
         setUpdatesEnabled(true);
     } catch (const zor::Exception& e) {
         if (suspended)
@@ -399,7 +404,11 @@ void MainTabWidget::loadLayoutDoc(const HLayoutDoc& doc)
         if (Sheet* page = sheet(i))
             page->loadLayoutSheet(doc, i);
     }
+    // The sheets made their annotations view by view: they take back the order they were made in, over all sheets.
+    HViewFrame::restoreAnnotationOrder(doc);
     setCurrentIndex(0);
+    if (Sheet* page = sheet(currentIndex()))
+        page->slotUpdateAnnotation();
 }
 
 HLayoutDoc MainTabWidget::fileLayoutDoc(const QString& f)
