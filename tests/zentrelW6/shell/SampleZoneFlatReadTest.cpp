@@ -2,7 +2,8 @@
 // one column, one row or one point over an echo of a raster recording: each view that reads the zone shows that
 // line's echoes over the positions its index line recorded, not the colour of "nothing recorded", and its cursor's
 // reading is a number the recording holds on a cell the line crosses (on a view that reads the whole line, the
-// greatest of them); the same once the file is saved and opened again, the zone still flat.
+// greatest of them); the same once the file is saved and opened again and once a session is saved and loaded, the
+// zone still flat.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/File.h"
@@ -561,19 +562,37 @@ TEST_F(SampleZoneFlatReadTest, theViewsOfAZoneDraggedFlatOverAnEchoShowTheLinesE
             window = shelltest::openSampleWindow(saved);
             ASSERT_NE(window, nullptr);
             window->resize(1280, 1000);
-            QString reopened;
-            ASSERT_TRUE(spin(
-                [&] {
-                    const QList<HView*> now = zoneViews();
-                    if (now.isEmpty())
-                        return false;
-                    reopened = zoneOf(now.first())->objectName();
-                    const ZonePlace q = placeOf(reopened);
-                    return q.x0 == p.x0 && q.x3 == p.x3 && q.z0 == p.z0 && q.z3 == p.z3;
-                },
-                15000))
-                << "the zone where it was left, the file opened again";
+            // The zone as the views of the window opened now name it, once it stands where it was left.
+            const auto zoneAsLeft = [&](const char* when) {
+                QString name;
+                EXPECT_TRUE(spin(
+                    [&] {
+                        const QList<HView*> now = zoneViews();
+                        if (now.isEmpty())
+                            return false;
+                        name = zoneOf(now.first())->objectName();
+                        const ZonePlace q = placeOf(name);
+                        return q.x0 == p.x0 && q.x3 == p.x3 && q.z0 == p.z0 && q.z3 == p.z3;
+                    },
+                    15000))
+                    << "the zone where it was left, " << when;
+                return name;
+            };
+            const QString reopened = zoneAsLeft("the file opened again");
+            ASSERT_FALSE(reopened.isEmpty());
             expectTheViewsReadTheLine(reopened, p, flat, "the file saved and opened again");
+
+            const QString sessionPath = folder.filePath(QStringLiteral("flat.utsession"));
+            window->saveSessionTo(sessionPath);
+            ASSERT_TRUE(QFileInfo::exists(sessionPath));
+            shelltest::closeEveryWindowAndFile();
+            window = shelltest::showSampleWindow();
+            window->resize(1280, 1000);
+            window->loadSession(sessionPath);
+            ASSERT_FALSE(window->fileId().isEmpty());
+            const QString loaded = zoneAsLeft("the session loaded");
+            ASSERT_FALSE(loaded.isEmpty());
+            expectTheViewsReadTheLine(loaded, p, flat, "the session saved and loaded");
         }
 }
 
