@@ -9,6 +9,7 @@
 #include "fuzz/ConfigTree.h"
 #include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
+#include "param/leaf/Leaf.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zor::fuzz {
 
@@ -74,6 +77,28 @@ Snapshot snapshotOf(File& file)
     s.configXml = configXml;
     s.uts = utsXml;
     return s;
+}
+
+// Every leaf's value under the parameter, one a line by its path, disabled ones too: a document leaves those out and
+// a read keeps them as they were, so that they carry what an earlier input set over to a later one that enables
+// them.
+QByteArray leafState(const param::Param& top)
+{
+    Transaction guard;
+    QByteArray out;
+    std::vector<std::pair<const param::Param*, QString>> open{{&top, QString()}};
+    while (!open.empty()) {
+        const auto [param, path] = open.back();
+        open.pop_back();
+        // The settings a file or a description sets; not what is worked out from them or shown of them.
+        const auto* leaf = dynamic_cast<const param::Leaf*>(param);
+        if (leaf && (leaf->leafType() == param::Leaf::Input || leaf->leafType() == param::Leaf::Basic))
+            out += (path + QLatin1Char('=') + leaf->toString() + QLatin1Char('\n')).toUtf8();
+        const QList<param::Param*>& children = param->children();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            open.emplace_back(*child, path + QLatin1Char('/') + (*child)->objectName());
+    }
+    return out;
 }
 
 // Whether the file still matches `before`: by its documents when `thorough` or when a stamp moved. A match by
@@ -257,6 +282,8 @@ struct Bench
     Snapshot before;
     // The base file's state, which every input starts from.
     Snapshot baseState;
+    // Every leaf of the base's configuration and of the devices, disabled ones too, as the base first opened.
+    QByteArray baseLeaves;
     // The digests of the configurations that saved and reloaded to themselves already, at most a few thousand.
     QSet<QByteArray> roundTripped;
     bool ready = false;
@@ -311,6 +338,7 @@ const char* prepareBench()
     }
     b.before = snapshotOf(*b.shown);
     b.baseState = b.before;
+    b.baseLeaves = leafState(b.shown->config()) + leafState(*uts());
     b.ready = true;
     return nullptr;
 }
@@ -354,6 +382,10 @@ const char* showBaseAgain(File& file)
                 QStringLiteral("as it opened again after the input"));
             return stopText().constData();
         }
+        // A setting the base leaves disabled keeps what the input gave it, which no user meets (every open makes a
+        // file of its own) but which would decide a later input's outcome: the next input gets new files.
+        if (leafState(file.config()) + leafState(*uts()) != b.baseLeaves)
+            b.ready = false;
         if (&file == b.shown.data())
             b.before = now;
         return nullptr;
