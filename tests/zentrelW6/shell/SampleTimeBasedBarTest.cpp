@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "zentrelW6/shell/CutRasterKit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -110,6 +111,25 @@ protected:
         return on;
     }
 
+    // The cursors on the frame once the moves the bar set off are done, some of them posted by the views (a C-scan's
+    // own cursor follows the one it shows so): a few passes over the events that change none of them.
+    std::map<QString, bool> settledOnFrame(quint64 frame) const
+    {
+        std::map<QString, bool> last = cursorsOnFrame(frame);
+        int calm = 0;
+        spin(
+            [&] {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                std::map<QString, bool> now = cursorsOnFrame(frame);
+                calm = now == last ? calm + 1 : 0;
+                last = std::move(now);
+                return calm >= 5;
+            },
+            10000);
+        return last;
+    }
+
     // The recording of that shape opened in the layout; false with `why` when the layout shows no Scan Frame bar.
     bool openIn(const QString& family, int shape, const QString& layout, QString& why)
     {
@@ -179,7 +199,10 @@ TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedR
             }
             bar->setValue(double(barFrame + 1));
             ASSERT_EQ(quint64(bar->value()), barFrame + 1);
-            on[shape] = cursorsOnFrame(barFrame);
+            if (shape == Setup::SCAN_AXIS_ONLY)
+                on[shape] = settledOnFrame(barFrame);
+            else
+                spin([&] { return (on[shape] = cursorsOnFrame(barFrame)) == on.at(Setup::SCAN_AXIS_ONLY); }, 10000);
         }
         if (on.size() < 2) {
             // A layout without a Scan Frame bar on the encoded recording has none to follow.
