@@ -5,12 +5,14 @@
 // show one frame (the A-scan, the sectorial or linear view, the NCS view) paint over a frame they cannot show: the
 // note's words as the user sees them on the view's picture.
 #include "param/enums/EnumsInspection.h"
+#include "sample/SampleMaker.h"
 #include "session/ViewAppearance.h"
 #include "views/class/HNCSScan.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "zentrelW6/shell/RasterKit.h"
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFont>
 #include <QHash>
@@ -23,8 +25,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace zor::shelltest::raster {
+
+// A box that told the user a frame the file lost.
+inline bool isLossBox(const Shown& message)
+{
+    return message.title == QStringLiteral("Error reading file");
+}
+
+// The boxes that told a lost frame, among what the user was shown so far (left in the catcher).
+inline QList<Shown> lossBoxesAmong(UnexpectedMessages& shown)
+{
+    shown.collect();
+    QList<Shown> found;
+    for (const Shown& message : shown.messages)
+        if (isLossBox(message))
+            found.append(message);
+    return found;
+}
 
 // A raster recorded once for the suite `Suite` in the layout of the A-scan, the sectorial view, the C-scan and the
 // merged C-scan; a copy of it opened in a real main window for each test. The suite records it in its
@@ -71,16 +91,8 @@ protected:
             *told = taken;
     }
     // The boxes that told a lost frame, among what the user was shown so far (left in the catcher).
-    QList<Shown> lossBoxes()
-    {
-        this->shown.collect();
-        QList<Shown> found;
-        for (const Shown& message : this->shown.messages)
-            if (isLossBox(message))
-                found.append(message);
-        return found;
-    }
-    static bool isLossBox(const Shown& message) { return message.title == QStringLiteral("Error reading file"); }
+    QList<Shown> lossBoxes() { return lossBoxesAmong(this->shown); }
+    static bool isLossBox(const Shown& message) { return raster::isLossBox(message); }
 
     static inline QTemporaryDir* folder = nullptr;
     static inline QString dataPath;
@@ -362,6 +374,157 @@ inline QImage echoPicture(HView* view)
         15000);
     stillPicture(view);
     return notePicture(view);
+}
+
+// The layout of a view of every kind that shows one frame: the sectorial view, the A-scan and the non-corrected
+// sectorial view, the last two of the sectorial view's cursor.
+inline const char* const oneFrameLayoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
+    <window>
+        <sheet>
+            <col width="50">
+                <view id="1" type="sscan" height="100" scanid="0">
+                    <cursor type="angular" id="1"/>
+                </view>
+            </col>
+            <col width="50">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                    <cursor type="gate" id="2"/>
+                </view>
+                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
+            </col>
+        </sheet>
+    </window>
+</ViewLayout>
+)";
+
+// A recording of each shape the program reads, by encoder setup (a raster of three lines, one encoded line of the
+// plate's scan, that line's frames counted in time), made once for the suite `Suite` in the layout of the one-frame
+// views; a copy of the test's shape opened in a real main window, and the bars set on a frame as a user sets them.
+template <class Suite>
+class OneFrameShapesWindow : public ::testing::TestWithParam<int>
+{
+protected:
+    using Setup = enums::Encoder::Setup;
+
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
+        QFile out(layout);
+        if (!out.open(QIODevice::WriteOnly) || out.write(oneFrameLayoutXml) < 0) {
+            failure = QStringLiteral("cannot write the layout");
+            return;
+        }
+        out.close();
+        recorded[Setup::SCAN_AND_INDEX_AXES] = record(folder->path(), QStringLiteral("raster"), threeLines(), layout,
+                                                      failure);
+        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
+        setup.layoutPath = layout;
+        sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
+        try {
+            maker.make();
+            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            failure = e.message();
+            return;
+        }
+        recorded[Setup::TIME_BASED] =
+            timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        recorded.clear();
+    }
+    void TearDown() override
+    {
+        shown.expectNone();
+        closeEveryWindowAndFile();
+    }
+
+    config::File* file() const { return fileWithId(window->fileId()); }
+
+    // A copy of the test's shape among `made` opened as `name` (see openCopy).
+    void openShape(const std::map<int, QString>& made, const QString& name)
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_EQ(made.count(GetParam()), 1u)
+            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
+        ASSERT_NO_FATAL_FAILURE(openCopy(made.at(GetParam()), name));
+    }
+    // A writable copy of `source` at `name` in the test's folder, opened once every window and file before it is
+    // closed; waits until its views that show one frame are there, a view of every kind, and the recording is of the
+    // test's shape.
+    void openCopy(const QString& source, const QString& name)
+    {
+        closeEveryWindowAndFile();
+        path = copy.filePath(name);
+        ASSERT_TRUE(QFile::copy(source, path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        window = openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                views = oneFrameViews(window);
+                return views.size() == 3 &&
+                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
+            },
+            15000))
+            << "the layout's sectorial, A-scan and non-corrected views";
+        ASSERT_NE(viewOf<HAScan>(window), nullptr);
+        ASSERT_NE(viewOf<view::HSLScan>(window), nullptr);
+        ASSERT_NE(viewOf<HNCSScan>(window), nullptr);
+        param::Transaction guard;
+        ASSERT_EQ(int(file()->config().encoders().setup.get().value()), GetParam()) << "the recording's shape";
+    }
+
+    // The bars on that frame, as a user sets them: a raster's line and scan frame, else its frame.
+    void setBars(quint64 id)
+    {
+        QDoubleSpinBox* scanBar = barNamed(window, QStringLiteral("Scan Frame"));
+        ASSERT_NE(scanBar, nullptr);
+        QDoubleSpinBox* lineBar = indexBar(window);
+        ASSERT_EQ(lineBar != nullptr, raster()) << "an Index Frame bar on a raster only";
+        if (lineBar)
+            lineBar->setValue(double(id / perLine + 1));
+        scanBar->setValue(double((raster() ? id % perLine : id) + 1));
+        ASSERT_EQ(quint64(scanBar->value()), (raster() ? id % perLine : id) + 1);
+    }
+
+    bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
+    // The frame as the bars count it: "Index Frame i, Scan Frame s" on a raster, else "frame n".
+    QString frameName(quint64 id) const
+    {
+        return raster() ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
+                        : QStringLiteral("frame %1").arg(id + 1);
+    }
+    // A note's sentence about that frame: "Frame 12 ..." where another sentence reads "... frame 12 of".
+    QString sentence(quint64 id, const QString& rest) const
+    {
+        QString words = frameName(id) + rest;
+        words[0] = words[0].toUpper();
+        return words;
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline std::map<int, QString> recorded;
+    static inline QString failure;
+    QTemporaryDir copy;
+    QString path;
+    quint64 perLine = 1;
+    UnexpectedMessages shown;
+    StrayPointerShield strayPointer;
+    ZentrelMainWindow* window = nullptr;
+    QList<HView*> views;
+};
+
+// The name of a test of that shape: its encoder setup's letters.
+inline std::string shapeName(const ::testing::TestParamInfo<int>& info)
+{
+    QString name = enums::Encoder::Setup::strings.at(info.param);
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
 }
 
 } // namespace zor::shelltest::raster

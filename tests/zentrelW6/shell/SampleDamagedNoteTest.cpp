@@ -23,103 +23,17 @@ using shelltest::spin;
 namespace raster = shelltest::raster;
 using Setup = enums::Encoder::Setup;
 
-// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
-const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
-    <window>
-        <sheet>
-            <col width="50">
-                <view id="1" type="sscan" height="100" scanid="0">
-                    <cursor type="angular" id="1"/>
-                </view>
-            </col>
-            <col width="50">
-                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
-                    <cursor type="gate" id="2"/>
-                </view>
-                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
-            </col>
-        </sheet>
-    </window>
-</ViewLayout>
-)";
-
 // The recording of each encoder setup: a raster of three lines, one line of the plate's scan, and that line's frames
 // counted in time.
-class SampleDamagedNoteTest : public ::testing::TestWithParam<int>
+class SampleDamagedNoteTest : public raster::OneFrameShapesWindow<SampleDamagedNoteTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
-        QFile out(layout);
-        if (!out.open(QIODevice::WriteOnly) || out.write(layoutXml) < 0) {
-            failure = QStringLiteral("cannot write the layout");
-            return;
-        }
-        out.close();
-        recorded[Setup::SCAN_AND_INDEX_AXES] =
-            raster::record(folder->path(), QStringLiteral("raster"), raster::threeLines(), layout, failure);
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        setup.layoutPath = layout;
-        sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
-        try {
-            maker.make();
-            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            failure = e.message();
-            return;
-        }
-        recorded[Setup::TIME_BASED] =
-            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-        recorded.clear();
-    }
-    void TearDown() override
-    {
-        shown.expectNone();
-        shelltest::closeEveryWindowAndFile();
-    }
-
-    // Opens a copy of the recording at `name` and waits until its views that show one frame are there, a view of
-    // every kind.
-    void open(const QString& source, const QString& name)
-    {
-        shelltest::closeEveryWindowAndFile();
-        path = copy.filePath(name);
-        ASSERT_TRUE(QFile::copy(source, path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        window = shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
-            [&] {
-                views = raster::oneFrameViews(window);
-                return views.size() == 3 &&
-                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
-            },
-            15000))
-            << "the layout's sectorial, A-scan and non-corrected views";
-        ASSERT_NE(shelltest::viewOf<HAScan>(window), nullptr);
-        ASSERT_NE(shelltest::viewOf<view::HSLScan>(window), nullptr);
-        ASSERT_NE(shelltest::viewOf<HNCSScan>(window), nullptr);
-        param::Transaction guard;
-        ASSERT_EQ(int(shelltest::fileWithId(window->fileId())->config().encoders().setup.get().value()), GetParam())
-            << "the recording's shape";
-    }
-
     // The recording opened with 64 bytes of one frame from `within` bytes into it written over, its length kept:
     // line 2's middle frame of the raster, the middle one of the one-line recording; `beside` is the recorded frame
     // before it.
     void openDamaged(quint64& damaged, quint64& beside, int within = 0)
     {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        ASSERT_EQ(recorded.count(GetParam()), 1u)
-            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
+        ASSERT_NO_FATAL_FAILURE(openShape(recorded, QStringLiteral("source.duzozi")));
         const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
         perLine = raster() ? frames.perLine : 1;
         ASSERT_GT(perLine, 0u);
@@ -139,10 +53,7 @@ protected:
     // or last frame, which the open checks, but on the one-line recording `last` is its last one: it is sound.
     void openDamagedBesideTheEnd(quint64& damaged, quint64& last, qint64& cut)
     {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        ASSERT_EQ(recorded.count(GetParam()), 1u)
-            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
+        ASSERT_NO_FATAL_FAILURE(openShape(recorded, QStringLiteral("source.duzozi")));
         const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
         perLine = raster() ? frames.perLine : 1;
         ASSERT_GT(perLine, 0u);
@@ -168,20 +79,7 @@ protected:
             ASSERT_TRUE(bytes.seek(offset));
             ASSERT_EQ(bytes.write(QByteArray(64, '\xff')), 64);
         }
-        ASSERT_NO_FATAL_FAILURE(open(source, QStringLiteral("damaged.duzozi")));
-    }
-
-    // The bars on that frame, as a user sets them.
-    void setBars(quint64 id)
-    {
-        QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
-        ASSERT_NE(scanBar, nullptr);
-        QDoubleSpinBox* lineBar = raster::indexBar(window);
-        ASSERT_EQ(lineBar != nullptr, raster()) << "an Index Frame bar on a raster only";
-        if (lineBar)
-            lineBar->setValue(double(id / perLine + 1));
-        scanBar->setValue(double((raster() ? id % perLine : id) + 1));
-        ASSERT_EQ(quint64(scanBar->value()), (raster() ? id % perLine : id) + 1);
+        ASSERT_NO_FATAL_FAILURE(openCopy(source, QStringLiteral("damaged.duzozi")));
     }
 
     QString openedPath() const
@@ -189,31 +87,6 @@ protected:
         param::Transaction guard;
         return shelltest::fileWithId(window->fileId())->get().absoluteFilePath();
     }
-    bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
-    // The frame as the bars count it, in the exports' words.
-    QString frameName(quint64 id) const
-    {
-        return raster() ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
-                        : QStringLiteral("frame %1").arg(id + 1);
-    }
-    // A note's sentence about that frame: "Frame 12 ..." where the exports' sentence reads "... frame 12 of".
-    QString sentence(quint64 id, const QString& rest) const
-    {
-        QString words = frameName(id) + rest;
-        words[0] = words[0].toUpper();
-        return words;
-    }
-
-    static inline QTemporaryDir* folder = nullptr;
-    static inline std::map<int, QString> recorded;
-    static inline QString failure;
-    QTemporaryDir copy;
-    QString path;
-    quint64 perLine = 0;
-    raster::UnexpectedMessages shown;
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
-    QList<HView*> views;
 };
 
 TEST_P(SampleDamagedNoteTest, theOneFrameViewsSayAFrameWrittenOverIsDamagedInTheExportsWords)
@@ -341,7 +214,7 @@ TEST_P(SampleDamagedNoteTest, aFrameLostBesideADamagedOneIsToldInItsOwnWords)
     // The loss box names the same frame.
     shown.collect();
     const QList<shelltest::Shown> told =
-        shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+        shown.take(&raster::isLossBox);
     ASSERT_EQ(told.size(), 1);
     EXPECT_NE(told.first().text.indexOf(QStringLiteral("the first of them %1.").arg(frameName(last))), -1)
         << told.first().text.toStdString();
@@ -361,10 +234,6 @@ TEST_P(SampleDamagedNoteTest, aFrameLostBesideADamagedOneIsToldInItsOwnWords)
 
 // Every shape of recording the encoders' setup names.
 INSTANTIATE_TEST_SUITE_P(Recordings, SampleDamagedNoteTest, ::testing::Range(0, int(Setup::_E_COUNT)),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             QString name = Setup::strings.at(info.param);
-                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-                             return name.toStdString();
-                         });
+                         &raster::shapeName);
 
 } // namespace damagednote

@@ -24,26 +24,6 @@ using shelltest::spin;
 namespace raster = shelltest::raster;
 using Setup = enums::Encoder::Setup;
 
-// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
-const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
-    <window>
-        <sheet>
-            <col width="50">
-                <view id="1" type="sscan" height="100" scanid="0">
-                    <cursor type="angular" id="1"/>
-                </view>
-            </col>
-            <col width="50">
-                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
-                    <cursor type="gate" id="2"/>
-                </view>
-                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
-            </col>
-        </sheet>
-    </window>
-</ViewLayout>
-)";
-
 QStringList errorLinesOf(const std::string& log)
 {
     QStringList errors;
@@ -76,33 +56,13 @@ QString stoppedEarlyOf(const QString& source, const QString& target, QString& fa
     return target;
 }
 
-class SampleLostNoteTest : public ::testing::TestWithParam<int>
+class SampleLostNoteTest : public raster::OneFrameShapesWindow<SampleLostNoteTest>
 {
 protected:
+    // Each shape, and a copy of it stopped before its scan's end.
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir;
-        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
-        QFile out(layout);
-        if (!out.open(QIODevice::WriteOnly) || out.write(layoutXml) < 0) {
-            failure = QStringLiteral("cannot write the layout");
-            return;
-        }
-        out.close();
-        recorded[Setup::SCAN_AND_INDEX_AXES] =
-            raster::record(folder->path(), QStringLiteral("raster"), raster::threeLines(), layout, failure);
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        setup.layoutPath = layout;
-        sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
-        try {
-            maker.make();
-            recorded[Setup::SCAN_AXIS_ONLY] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            failure = e.message();
-            return;
-        }
-        recorded[Setup::TIME_BASED] =
-            raster::timeBasedCopyOf(maker.dataPath(), folder->filePath(QStringLiteral("timed.duzozi")), failure);
+        OneFrameShapesWindow::SetUpTestSuite();
         for (const auto& [shape, made] : recorded)
             if (!made.isEmpty())
                 stoppedEarly[shape] =
@@ -110,57 +70,15 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete folder;
-        folder = nullptr;
-        recorded.clear();
+        OneFrameShapesWindow::TearDownTestSuite();
         stoppedEarly.clear();
     }
-    void TearDown() override
-    {
-        shown.expectNone();
-        shelltest::closeEveryWindowAndFile();
-    }
-
-    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
 
     // A copy of the recording of the test's shape, open in a real window with its views that show one frame there.
     void open(const std::map<int, QString>& made = recorded)
     {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        ASSERT_EQ(made.count(GetParam()), 1u)
-            << "no recording of encoder setup " << Setup::strings.at(GetParam()).toStdString();
         shown.install();
-        shelltest::closeEveryWindowAndFile();
-        path = copy.filePath(QStringLiteral("cut.duzozi"));
-        ASSERT_TRUE(QFile::copy(made.at(GetParam()), path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        window = shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
-            [&] {
-                views = raster::oneFrameViews(window);
-                return views.size() == 3 &&
-                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
-            },
-            15000))
-            << "the layout's sectorial, A-scan and non-corrected views";
-        {
-            param::Transaction guard;
-            ASSERT_EQ(int(file()->config().encoders().setup.get().value()), GetParam()) << "the recording's shape";
-        }
-    }
-
-    // The bars on that frame, as a user sets them: a raster's line and scan frame, else its frame.
-    void setBars(quint64 id)
-    {
-        QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
-        ASSERT_NE(scanBar, nullptr);
-        QDoubleSpinBox* lineBar = raster::indexBar(window);
-        ASSERT_EQ(lineBar != nullptr, raster()) << "an Index Frame bar on a raster only";
-        if (lineBar)
-            lineBar->setValue(double(id / perLine + 1));
-        scanBar->setValue(double((raster() ? id % perLine : id) + 1));
-        ASSERT_EQ(quint64(scanBar->value()), (raster() ? id % perLine : id) + 1);
+        ASSERT_NO_FATAL_FAILURE(openShape(made, QStringLiteral("cut.duzozi")));
     }
 
     // The frame the view's cursor names, as the view reads it.
@@ -191,36 +109,9 @@ protected:
     {
         EXPECT_EQ(following.size(), views.size()) << "one-frame views that follow the bars";
     }
+    QList<shelltest::Shown> lossBoxes() { return raster::lossBoxesAmong(shown); }
 
-    bool raster() const { return GetParam() == Setup::SCAN_AND_INDEX_AXES; }
-    // The frame as the bars count it: "Index Frame i, Scan Frame s" on a raster, else "frame n".
-    QString frameName(quint64 id) const
-    {
-        return raster() ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
-                        : QStringLiteral("frame %1").arg(id + 1);
-    }
-    // The boxes that told a lost frame, among what the user was shown so far (left in the catcher).
-    QList<shelltest::Shown> lossBoxes()
-    {
-        shown.collect();
-        QList<shelltest::Shown> found;
-        for (const shelltest::Shown& message : shown.messages)
-            if (message.title == QStringLiteral("Error reading file"))
-                found.append(message);
-        return found;
-    }
-
-    static inline QTemporaryDir* folder = nullptr;
-    static inline std::map<int, QString> recorded;
     static inline std::map<int, QString> stoppedEarly;
-    static inline QString failure;
-    QTemporaryDir copy;
-    QString path;
-    quint64 perLine = 1;
-    raster::UnexpectedMessages shown;
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
-    QList<HView*> views;
 };
 
 TEST_P(SampleLostNoteTest, theOneFrameViewsSayAFrameTheFileLostCannotBeReadAndDrawAKeptOne)
@@ -299,7 +190,7 @@ TEST_P(SampleLostNoteTest, theOneFrameViewsSayAFrameTheFileLostCannotBeReadAndDr
     const QStringList errors = errorLinesOf(log.take());
     EXPECT_TRUE(errors.isEmpty()) << errors.size() << " ERROR lines:\n"
                                   << qPrintable(errors.mid(0, 8).join(QLatin1Char('\n')));
-    shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+    shown.take(&raster::isLossBox);
 }
 
 TEST_P(SampleLostNoteTest, theOneFrameViewsSayAPositionTheRecordingStoppedBeforeHoldsNoFrame)
@@ -352,11 +243,6 @@ TEST_P(SampleLostNoteTest, theOneFrameViewsSayAPositionTheRecordingStoppedBefore
 }
 
 // Every shape of recording the encoders' setup names.
-INSTANTIATE_TEST_SUITE_P(Recordings, SampleLostNoteTest, ::testing::Range(0, int(Setup::_E_COUNT)),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             QString name = Setup::strings.at(info.param);
-                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Recordings, SampleLostNoteTest, ::testing::Range(0, int(Setup::_E_COUNT)), &raster::shapeName);
 
 } // namespace lostnote
