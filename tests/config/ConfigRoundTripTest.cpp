@@ -30,6 +30,7 @@
 #include "param/list/PolyParamHolder.h"
 #include "param/Transaction.h"
 
+#include <QDomDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -420,4 +421,55 @@ TEST(ConfigRoundTripCurvedTest, aCurvedSectorialScanAndItsZoneComeBackThroughAZu
     EXPECT_EQ(scan->focalLawList.get().size(), laws);
     EXPECT_DOUBLE_EQ(scan->sensitivityZoneStart.realLeaf().get().value(), 14.5);
     EXPECT_FALSE(second.file->isModified().get().value());
+}
+
+// A list known by position takes the rows a file stores beyond its own as further items: each reads back under the
+// name it was saved with, so that the reopened file is the one saved (a generated name came back otherwise).
+TEST(ConfigRoundTripRowsTest, storedRowsBeyondAPositionListsOwnComeBackUnderTheNamesTheyWereSavedWith)
+{
+    QTemporaryDir dir;
+    const OpenFile first(QStringLiteral("first"), QString());
+    Config& config = first.file->config();
+    QList<zor::param::ParamList*> lists;
+    {
+        Transaction guard;
+        ASSERT_GT(config.scans().Param::children().size(), 0);
+        Scan* scan = config.scans()[0u];
+        lists = {&config.inspection().gpioOutput, &scan->dacTolerance, &scan->dgsTolerance};
+        for (zor::param::ParamList* list : lists) {
+            QString xml = QStringLiteral("<%1>").arg(list->objectName());
+            for (int i = 0; i < list->children().size() + 2; ++i)
+                xml += QStringLiteral("<row%1/>").arg(i);
+            xml += QStringLiteral("</%1>").arg(list->objectName());
+            QDomDocument doc;
+            ASSERT_TRUE(doc.setContent(xml));
+            list->fromElement(doc.documentElement());
+        }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const auto namesOf = [](const zor::param::ParamList& list) {
+        Transaction guard;
+        QStringList names;
+        for (const zor::param::Param* item : list.children())
+            names << item->objectName();
+        return names;
+    };
+    const QString saved = dir.filePath(QStringLiteral("rows.zudav"));
+    first.file->saveAs(saved, false);
+    const OpenFile second(QStringLiteral("second"), QString());
+    second.file->load(saved);
+    Transaction guard;
+    Scan* reopened = second.file->config().scans()[0u];
+    const QList<zor::param::ParamList*> again = {&second.file->config().inspection().gpioOutput,
+                                                 &reopened->dacTolerance, &reopened->dgsTolerance};
+    for (int l = 0; l < lists.size(); ++l) {
+        SCOPED_TRACE(lists.at(l)->objectName().toStdString());
+        const QStringList names = namesOf(*lists.at(l));
+        EXPECT_EQ(namesOf(*again.at(l)).join(QLatin1Char(',')).toStdString(),
+                  names.join(QLatin1Char(',')).toStdString());
+        // The further rows are named by their position, as the list numbers its own.
+        ASSERT_GE(names.size(), 2);
+        EXPECT_TRUE(names.last().endsWith(QString::number(names.size()))) << names.last().toStdString();
+    }
+    EXPECT_EQ(savedXml(second.file->config()), savedXml(config));
 }

@@ -775,6 +775,10 @@ public:
         void fromElement(const QDomElement& element) override;
         void rebuild();
 
+    protected:
+        // A stored output beyond the hardware's reads back as it was saved, by its position.
+        QString surplusItemName(int position) const override;
+
     private:
         QPointer<Device> m_device;
     };

@@ -211,6 +211,12 @@ void Inspection::GPIOOutputList::rebuild()
         addNamedChild(QStringLiteral("ProportionalOutputItem%1").arg(i));
 }
 
+QString Inspection::GPIOOutputList::surplusItemName(int position) const
+{
+    // Beyond the lines and the proportional outputs: no output of the hardware has that number.
+    return QStringLiteral("GPIOOutputItem%1").arg(position + 1);
+}
+
 void Inspection::GPIOOutputList::fromElement(const QDomElement& element)
 {
     param::Transaction guard;

@@ -555,6 +555,10 @@ public:
     public:
         DACToleranceList(Scan* scan, const QString& name);
         ~DACToleranceList() override;
+
+    protected:
+        // A further stored row reads back as it was saved: DacTolerance4 and on.
+        QString surplusItemName(int position) const override;
     };
 
     // -- Gain
@@ -1625,6 +1629,10 @@ public:
     public:
         DGSToleranceList(Scan* scan, const QString& name);
         ~DGSToleranceList() override;
+
+    protected:
+        // A further stored row reads back as it was saved: DGSTolerance4 and on.
+        QString surplusItemName(int position) const override;
     };
     class DGSCalStatus : public CalibrationStatus
     {

@@ -435,6 +435,11 @@ Scan::DACToleranceList::DACToleranceList(Scan* scan, const QString& name)
 
 Scan::DACToleranceList::~DACToleranceList() = default;
 
+QString Scan::DACToleranceList::surplusItemName(int position) const
+{
+    return QStringLiteral("DacTolerance%1").arg(position + 1);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // DGS sub-levels
 
@@ -527,6 +532,11 @@ Scan::DGSToleranceList::DGSToleranceList(Scan* scan, const QString& name)
 }
 
 Scan::DGSToleranceList::~DGSToleranceList() = default;
+
+QString Scan::DGSToleranceList::surplusItemName(int position) const
+{
+    return QStringLiteral("DGSTolerance%1").arg(position + 1);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // DGS reference data

@@ -9,7 +9,8 @@
 namespace zor::param {
 
 // A typed list of table rows known by their position: loading matches the child elements to the items by order
-// (their tags play no part); surplus elements add items, missing ones remove items.
+// (their tags play no part); surplus elements add items, missing ones remove items. A surplus item takes the name
+// surplusItemName gives its position, or a generated one.
 template <class T>
 class IndexedParamListT : public ParamListT<T>
 {
@@ -32,7 +33,11 @@ public:
             }
             const QString classKey = QStringLiteral("class");
             const QString className = e.hasAttribute(classKey) ? e.attribute(classKey) : this->elementTypeName();
-            if (Param* item = this->addNewItem(className))
+            const QString named = e.hasAttribute(classKey) ? QString() : surplusItemName(i);
+            QStringList components{named};
+            Param* item = named.isEmpty() || this->resolvePath(components) ? this->addNewItem(className)
+                                                                           : this->addNamedChild(named, className);
+            if (item)
                 e.setTagName(item->objectName());
             else
                 unplaced.append(e);
@@ -45,6 +50,11 @@ public:
 
     // On an empty list the position wraps to 4294967295 and the lookup fails with it.
     T* last() const { return (*this)[unsigned(this->children().size()) - 1u]; }
+
+protected:
+    // The name of an item a surplus element at that position (from 0) adds, so that a saved list reads back under
+    // the same names; empty for a generated one. Not asked for an element naming its class.
+    virtual QString surplusItemName(int /*position*/) const { return QString(); }
 };
 
 } // namespace zor::param
