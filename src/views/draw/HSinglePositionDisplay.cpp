@@ -98,7 +98,9 @@ QPoint HSinglePositionDisplay::origin() const
         break;
     case 2:
         tx = p.x() + 64 >= w ? p.x() - 65 : p.x() + 5;
-        ty = p.y() - 5 <= 4 ? p.y() + 28 : p.y() - 5;
+        // Above the point where it stands whole below the picture's top; else below it: moved down onto the picture
+        // it would lie across the cursor's horizontal line.
+        ty = labelBox(0, p.y() - 10, QStringLiteral("0")).top() < 0 ? p.y() + 28 : p.y() - 5;
         // Below the point it would stand on the row of the cursor's label at the left edge: one line further down.
         if (ty == p.y() + 28 && p.y() + 28 <= h && mCursor->verticalDisplay() && mCursor->verticalDisplay() != this)
             ty += lineHeight();

@@ -476,6 +476,56 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieWholeOnAViewASplitterMadeThreeLa
     EXPECT_GT(shrunk, 3) << "views over or under another made three labels high";
 }
 
+// The four-line raster in a 1013 x 777 window, in the layouts that hold between them every view a raster opens with,
+// and the phased-array and TOFD samples: with the cursor 10 to 22 pixels below the picture's top the peak's reading
+// stood above the point, past the top, and moved whole onto the picture it lay across the cursor's own horizontal line,
+// whose pixels ran through its letters ("E3: --" read as a line). On every view that draws a peak tag, the reading
+// stands whole clear of the row of the cursor's line there.
+TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineNearThePicturesTop)
+{
+    // The raster in each of those layouts, then the phased-array and the TOFD samples in their own.
+    QStringList files;
+    QStringList layouts;
+    for (const char* layout : shelltest::raster::boxLayouts) {
+        files.append(recordingIn(QString::fromLatin1(layout)));
+        layouts.append(QString::fromLatin1(layout));
+    }
+    files << shelltest::samplePath() << QStringLiteral(ZOR_SAMPLE_DIR "/tofdplate.duzozi");
+    layouts << QString() << QString();
+    int near = 0;
+    for (int f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE((files.at(f) + QStringLiteral(" ") + layouts.at(f)).toStdString());
+        ASSERT_NO_FATAL_FAILURE(open(files.at(f), QSize(1013, 777)));
+        const QList<HView*> tagged = viewsWithAPeakTag();
+        ASSERT_FALSE(tagged.isEmpty());
+        for (HView* view : tagged) {
+            SCOPED_TRACE(view->metaObject()->className());
+            const int w = view->viewState().imageWidth;
+            const int h = view->viewState().imageHeight;
+            for (const int y : {10, 13, 16, 19, 22}) {
+                placeAndRead(view, QPoint(w / 2, y));
+                HViewCursor* current = view->cursorManager().currentCursor();
+                ASSERT_NE(current, nullptr);
+                const int row = current->position().y();
+                if (row < 10 || row > 22 || h < 3 * HLabelDisplay::lineHeight())
+                    continue;
+                // The reading is the last label drawn, the current cursor's last: named after it ("E3: --").
+                const QVector<HViewCursorManager::DrawnLabel> labels = view->cursorManager().labelsOfLastPaint();
+                ASSERT_FALSE(labels.isEmpty());
+                const HViewCursorManager::DrawnLabel* reading = &labels.last();
+                ASSERT_TRUE(reading->text.contains(QStringLiteral(": ")))
+                    << "the peak's reading drawn last: " << qPrintable(labelsOf(view));
+                ++near;
+                EXPECT_TRUE(reading->box.top() >= 0 && (reading->box.bottom() < row || reading->box.top() > row))
+                    << qPrintable(view->objectName()) << " (" << w << " x " << h << "), the cursor's line on row "
+                    << row << ": \"" << qPrintable(reading->text) << "\" on rows " << reading->box.top() << " to "
+                    << reading->box.bottom();
+            }
+        }
+    }
+    EXPECT_GT(near, 10) << "cursors put 10 to 22 pixels below the top";
+}
+
 // The sample recording in the layout of three A-scans and a Top view in a 1150 x 900 window, which leaves the
 // vertical A-scan a cell of about 170 x 230 pixels, where a reading ("E4: 1.4%") was drawn over another ("0.0%"): a
 // place beside a label that sticks out of the picture was not tried, nor one beside two labels. On every view that
