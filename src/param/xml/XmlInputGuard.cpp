@@ -13,6 +13,45 @@ bool isNameStart(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || uchar(c) >= 0x80;
 }
 
+bool isCarriable(uint c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The first character XML cannot carry that the text holds as itself (a control byte) or by a character reference
+// ("&#8;", "&#x1F;"); -1 when there is none.
+int firstUncarriableCharacter(const QByteArray& bytes)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin; p < end; ++p) {
+        const auto c = uchar(*p);
+        if (c < 0x20 && !isCarriable(c))
+            return c;
+        if (c != '&' || end - p < 4 || p[1] != '#')
+            continue;
+        const bool hex = p[2] == 'x';
+        const char* q = p + (hex ? 3 : 2);
+        uint value = 0;
+        bool digits = false;
+        for (; q < end && value <= 0x10FFFF; ++q) {
+            const char d = *q;
+            const int digit = (d >= '0' && d <= '9')        ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                            : -1;
+            if (digit < 0)
+                break;
+            value = value * (hex ? 16 : 10) + uint(digit);
+            digits = true;
+        }
+        if (digits && q < end && *q == ';' && !isCarriable(value))
+            return int(std::min<uint>(value, 0x7FFFFFFF));
+    }
+    return -1;
+}
+
 // The deepest nesting that the tags of a text that is not well-formed could give to a lenient parser: counts every
 // start tag and end tag, skipping comments, CDATA, processing instructions, declarations and quoted attribute
 // values. It errs upwards, never downwards.
@@ -112,6 +151,12 @@ bool XmlInputGuard::check(const QByteArray& bytes, Problem* problem)
         // this reader. Hand it over only when no part of it could nest too deep or declare an entity.
         if (bytes.contains('\0'))
             return refuse(reader.errorString());
+        // A control character the DOM parser would take into a value, which no document can write back: the
+        // file would save otherwise than it was read.
+        const int control = firstUncarriableCharacter(bytes);
+        if (control >= 0)
+            return refuse(QStringLiteral("the document holds a character XML cannot carry (U+%1)")
+                              .arg(QString::number(control, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
         if (bytes.contains("<!ENTITY"))
             return refuse(QStringLiteral("the document declares entities, which parameter XML does not use"));
         if (deepestTags(bytes) > maxDepth)

@@ -7,8 +7,9 @@ namespace zor::param {
 
 // Looks at XML from outside (parameter files, preferences, hardware profiles) before the DOM parser does, and
 // refuses what the parser cannot take safely: elements nested so deep that its recursion would exhaust the stack,
-// and entity declarations, whose expansion has no bound. The program's own documents nest a few levels and
-// declare no entities.
+// entity declarations, whose expansion has no bound, and characters XML cannot carry (control characters), which
+// the parser would take into a value that no document can write back. The program's own documents nest a few
+// levels, declare no entities and hold no such character.
 class XmlInputGuard
 {
 public:

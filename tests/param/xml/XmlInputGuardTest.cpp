@@ -23,6 +23,11 @@ QByteArray nested(int depth, const QByteArray& open = "<a>", const QByteArray& c
 const QString deeper = QStringLiteral("elements nested deeper than 256 levels");
 const QString entities = QStringLiteral("the document declares entities, which parameter XML does not use");
 
+QString uncarriable(const char* code)
+{
+    return QStringLiteral("the document holds a character XML cannot carry (U+%1)").arg(QLatin1String(code));
+}
+
 } // namespace
 
 TEST(XmlInputGuardTest, refusesDeepNestingAndEntityDeclarationsAndPassesTheRest)
@@ -46,6 +51,12 @@ TEST(XmlInputGuardTest, refusesDeepNestingAndEntityDeclarationsAndPassesTheRest)
         {"mismatched tag", "<root>\n<a></b>\n</root>", QString()},
         {"deep behind an error", "<root><a></b>" + QByteArray("<c>").repeated(30000), deeper},
         {"deep behind quoted tag ends", "<root x='/>'><a></b>" + QByteArray("<c y=\"/>\">").repeated(300), deeper},
+        // A value the DOM parser would take but no document can write back.
+        {"control character in a value", "<root a=\"a\brvixplus\"/>", uncarriable("0008")},
+        {"control character in text", "<root>\x1f</root>", uncarriable("001F")},
+        {"reference to a control character", "<root a=\"&#8;\"/>", uncarriable("0008")},
+        {"hexadecimal reference to one", "<root>&#x1b;</root>", uncarriable("001B")},
+        {"tab, line feed and return", "<root a=\"&#9;&#10;&#xD;\">\t\n\r</root>", QString()},
         {"comments and text do not nest", "<root><a></b><!--<c><c><c>-->" + QByteArray("<![CDATA[<d>]]>").repeated(400),
          QString()},
     };
