@@ -244,7 +244,8 @@ protected:
                                                 : QStringLiteral("slanting away from it"))
                            .toStdString();
                 drawn = checked && std::any_of(columns.begin(), columns.end(), [](int n) { return n > 0; });
-                return drawn;
+                // The view redraws its cursor once it has handled the jump.
+                return drawn && through;
             },
             5000);
         for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
@@ -371,14 +372,14 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
             5000))
             << barsText() << " for the peak on " << text(peak);
         // On the views' pictures the cursors the bars move stand on the peak: the sectorial view's beam line, and
-        // the lines of the scan, the index and the beams. The top and end views' cursor is read against the box's
-        // Max below.
+        // the lines of the scan, the index and the beams. The top and end views' cursor stays where it reads unless
+        // the box is on that view.
         bool beamLine = false;
         for (HView* other : shelltest::viewsOf<HView>(window)) {
             bool through = false;
             std::string seen;
-            if (other == aScan || qobject_cast<HTopView*>(other) || qobject_cast<HMergedTopView*>(other) ||
-                !cursorAgainstPeak(other, name, through, seen))
+            const bool ownCursor = qobject_cast<HTopView*>(other) || qobject_cast<HMergedTopView*>(other);
+            if (other == aScan || (ownCursor && other != view) || !cursorAgainstPeak(other, name, through, seen))
                 continue;
             beamLine = beamLine || dynamic_cast<view::HSLScan*>(other);
             EXPECT_TRUE(through) << "view type " << other->viewType() << ": " << seen;
