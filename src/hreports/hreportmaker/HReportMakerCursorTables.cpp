@@ -2,6 +2,8 @@
 // cursor list.
 #include "hreports/hreportmaker/HReportMaker.h"
 
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
 #include "hreports/hreportmaker/ReportParams.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
@@ -97,9 +99,11 @@ double axisValue(const zor::cursor::Axis& axis, CursorPos* position, Leaf** show
     return leaf->property("value").toDouble();
 }
 
-// The cells of a cursor on a view of that type, Value1 to Value4; empty where the view has none.
-QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
+// The cells of a cursor on a view of that type, Value1 to Value4; empty where the view has none. Along the scan a
+// cell names the position on an encoded recording, the frame on one counted in time, which has no position there.
+QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor, bool encoded)
 {
+    const char* const alongScan = encoded ? "scanEncoderUser" : "scanFrame";
     switch (viewType) {
     case View2dType::A_SCAN:
     case View2dType::CONVENTIONAL: {
@@ -143,7 +147,7 @@ QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
     }
     case View2dType::MERGED_C_SCAN: {
         CursorPos* p = pointOf(cursor, 0);
-        return {QString(), QString(), namedAcross(p), named(p, "scanEncoderUser")};
+        return {QString(), QString(), namedAcross(p), named(p, alongScan)};
     }
     case View2dType::C_SCAN:
     case View2dType::TOP:
@@ -153,14 +157,14 @@ QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
     case View2dType::MERGED_C_SCAN_ENCODED:
     case View2dType::MERGED_TOP_ENCODED: {
         CursorPos* p = pointOf(cursor, 0);
-        return {QString(), QString(), named(p, "xUser"), named(p, "scanEncoderUser")};
+        return {QString(), QString(), named(p, "xUser"), named(p, alongScan)};
     }
     case View2dType::END:
     case View2dType::SCROLLING_END:
     case View2dType::ENCODED_B_SCAN:
     case View2dType::ENCODED_END: {
         CursorPos* p = pointOf(cursor, 0);
-        return {QString(), named(p, "zUser"), QString(), named(p, "scanEncoderUser")};
+        return {QString(), named(p, "zUser"), QString(), named(p, alongScan)};
     }
     case View2dType::SCROLLING_TOFD:
     case View2dType::ENCODED_TOFD:
@@ -239,6 +243,7 @@ bool HReportMaker::drawCursorMeasurements(const QList<ReportViewEntry>& entries,
     if (entries.isEmpty())
         return true;
     Param* cursors = &session().cursors;
+    const bool encoded = config().encoders().setup.isEncoded();
     for (const ReportViewEntry& entry : entries) {
         const QString caption = viewCaption(entry);
         if (caption.isEmpty())
@@ -258,7 +263,7 @@ bool HReportMaker::drawCursorMeasurements(const QList<ReportViewEntry>& entries,
             padColumns(&table);
             const QString prefix = caption + QLatin1Char('/');
             table[0].append(prefix + cursor->shortName.value().toString());
-            appendCells(&table, viewCells(entry.viewType, kind, cursor));
+            appendCells(&table, viewCells(entry.viewType, kind, cursor, encoded));
             if ((entry.viewType == View2dType::SL_SCAN || entry.viewType == View2dType::L_SCAN) && pair &&
                 pairKind(kind) && !cursor->isExtractor.value().toBool()) {
                 if (first < 0) {

@@ -1,7 +1,7 @@
 // The Scan Frame bar on a recording counted in time moves the same cursors as on the recording encoded along one
 // line, in every standard layout of a phased-array scan and of a TOFD scan: each cursor of each view that stands on
 // the bar's frame on the encoded recording stands on it on the time-based one, where the views place the cursors by
-// their frame.
+// their frame. The report's measurement rows name the bar's frame where the encoded recording's name its position.
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "param/Transaction.h"
@@ -18,9 +18,12 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPair>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -231,5 +234,105 @@ TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedR
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, SampleTimeBasedBarTest, ::testing::Range(0, slices));
+
+// The report's measurement rows by the row's name ("4: S1 C-Scan/E4"), each with its cells.
+std::map<QString, QString> measurementRows(const QString& report)
+{
+    std::map<QString, QString> rows;
+    const QRegularExpression row(QStringLiteral("(?:^|\\n)([0-9]+: [^/\\n]+/[^ \\n]*) ([^\\n]*)"));
+    for (auto found = row.globalMatch(report); found.hasNext();) {
+        const QRegularExpressionMatch m = found.next();
+        rows.emplace(m.captured(1), m.captured(2).trimmed());
+    }
+    return rows;
+}
+
+// Whether two rows' names name one cursor: a name cut to its column ends in "...", cut where its cells leave room.
+bool sameRow(const QString& a, const QString& b)
+{
+    const QString cut = QStringLiteral("...");
+    if (!a.endsWith(cut) && !b.endsWith(cut))
+        return a == b;
+    const QString left = a.endsWith(cut) ? a.chopped(cut.size()) : a;
+    const QString right = b.endsWith(cut) ? b.chopped(cut.size()) : b;
+    return left.startsWith(right) || right.startsWith(left);
+}
+
+// The layouts of the views whose cursors' rows print where along the scan they stand: the C-scan, the top and end
+// views, the merged C-scan and merged top view.
+const char* const scanRowLayouts[] = {":/layouts/1pa/1PAV_1AH_1BH_1CH.xml",
+                                      ":/layouts/1pa/1PAV_1AH_1BH_1TOPH_1ENDH.xml",
+                                      ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml"};
+
+class SampleTimeBasedReportTest : public SampleTimeBasedBarTest
+{
+protected:
+    void TearDown() override
+    {
+        SheetReport::setFileDialog(nullptr);
+        SampleTimeBasedBarTest::TearDown();
+    }
+};
+
+// With the bar on a frame, each row of the report's measurement table that prints the scan axis's position on the
+// encoded recording prints the bar's frame on the time-based one, which has no position along the scan: the frame
+// the views' tables print for those cursors.
+TEST_P(SampleTimeBasedReportTest, theMeasurementRowsNameTheBarsFrameWhereTheEncodedOnesNameItsPosition)
+{
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString layout = QString::fromLatin1(scanRowLayouts[GetParam()]);
+    SCOPED_TRACE(layout.toStdString());
+    std::map<int, std::map<QString, QString>> rows;
+    double first = 0.0;
+    double step = 0.0;
+    for (int shape : {int(Setup::SCAN_AXIS_ONLY), int(Setup::TIME_BASED)}) {
+        QString why;
+        ASSERT_TRUE(openIn(QStringLiteral("1pa"), shape, layout, why)) << why.toStdString();
+        if (shape == Setup::SCAN_AXIS_ONLY) {
+            param::Transaction guard;
+            const config::EncodersConfig& encoders = shelltest::fileWithId(window->fileId())->config().encoders();
+            first = encoders.scanAxis.firstFramePos.get().value();
+            step = encoders.scanAxis.step.get().value();
+        }
+        bar->setValue(double(barFrame + 1));
+        ASSERT_EQ(quint64(bar->value()), barFrame + 1);
+        settledOnFrame(barFrame);
+        for (HView* view : shelltest::viewsOf<HView>(window))
+            raster::stillPicture(view);
+        const QString report = raster::reportText(window, copy.filePath(QStringLiteral("report%1").arg(shape)));
+        rows[shape] = measurementRows(report);
+        ASSERT_FALSE(rows[shape].empty()) << qPrintable(report);
+    }
+    // A row's cells are cut to their column: "Scan Axis 100.00 ..." where the unit does not fit.
+    const QRegularExpression alongScan(QStringLiteral("Scan Axis (-?[0-9]+\\.[0-9]+)"));
+    int scanRows = 0;
+    int onBar = 0;
+    for (const auto& row : rows.at(Setup::SCAN_AXIS_ONLY)) {
+        const QString& name = row.first;
+        const QString& cells = row.second;
+        const QRegularExpressionMatch at = alongScan.match(cells);
+        if (!at.hasMatch())
+            continue;
+        ++scanRows;
+        const long frame = std::lround((at.captured(1).toDouble() - first) / step);
+        onBar += frame == long(barFrame) ? 1 : 0;
+        const std::map<QString, QString>& timedRows = rows.at(Setup::TIME_BASED);
+        const auto timed = std::find_if(timedRows.cbegin(), timedRows.cend(),
+                                        [&](const auto& other) { return sameRow(other.first, name); });
+        ASSERT_TRUE(timed != timedRows.cend()) << qPrintable(name) << " on the time-based recording";
+        const QString words = QStringLiteral("Scan Frame %1").arg(frame + 1);
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(words) + QStringLiteral("\\b"))
+                        .match(timed->second)
+                        .hasMatch() &&
+                    !timed->second.contains(QStringLiteral("Scan Axis")))
+            << qPrintable(name + QStringLiteral(" reads \"") + cells +
+                          QStringLiteral("\" on the encoded recording, \"") + timed->second +
+                          QStringLiteral("\" on the time-based one, not ") + words);
+    }
+    EXPECT_GT(onBar, 0) << "a row on the bar's frame";
+    EXPECT_GE(scanRows, 2) << "the rows of the layout's cursors along the scan";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleTimeBasedReportTest, ::testing::Range(0, int(std::size(scanRowLayouts))));
 
 } // namespace timebasedbar
