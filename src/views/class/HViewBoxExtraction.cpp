@@ -45,8 +45,11 @@ void HView::extractBoxStripes(const param::Transaction&, datasource::ExtractorSe
         box.z1 = master->point[1u]->scanCoordinate(2);
         const double w = box.x2 - box.x0;
         const double d = box.z1 - box.z0;
-        // A zone the user left flat (a line along one column or row, or a point) holds the cells it crosses.
-        if (w < 0.0 || d < 0.0 || !std::isfinite(w) || !std::isfinite(d))
+        // A zone the user left flat (a line along one column or row, or a point) holds the cells it crosses. One
+        // still at the origin on both axes has not been placed yet: measured there, a box on this view would take
+        // the buckets nearest the origin for its peak.
+        if (w < 0.0 || d < 0.0 || !std::isfinite(w) || !std::isfinite(d) ||
+            (w == 0.0 && d == 0.0 && box.x0 == 0.0 && box.z0 == 0.0))
             return;
         if (MDataSizeChanged)
             (this->*MDataSizeChanged)();
