@@ -1331,12 +1331,24 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
                 x = exits.at(law).startPoint.x();
         }
         // A zone the user left flat along the view's axis is one line, which every cell of the view holds.
-        if (span == 0.0)
+        if (span == 0.0) {
             cell = 0;
-        else if (start > x || x >= end || math::fuzzyCompare(x, end, 1e-9))
+        } else if (start > x || x >= end || math::fuzzyCompare(x, end, 1e-9)) {
             return PeakResult::NotFound;
-        else
+        } else if (point->standsOffItsBeam() || mCursorType == enums::CursorType::CROSS_HAIR) {
+            // The crosshair, and any point at a place of its own, reads the cell the painter draws at its pixel
+            // across the stripes: the ruler's cell of its place lies a cell beside it at a cell's edge, and on the
+            // top view of a straight beam its law's exit is not where it stands.
+            int px = 0;
+            int py = 0;
+            pixelOfPosition(point, px, py);
+            mView->mirrorPoint(px, py);
+            cell = view::merged::cellAtPixel(mView->viewState(), mView->viewState().orientation <= 1 ? py : px);
+            if (cell < 0)
+                return PeakResult::NotFound;
+        } else {
             cell = qint64(std::trunc((x - start) * mView->zoneResolution() / span));
+        }
     } else if (type == 37 || type == 41) {
         adjustIndexEncoderPos(point);
         float min = 0.0f;

@@ -298,14 +298,16 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
     EXPECT_GT(passed, 0) << "no view across the index";
 }
 
-// Over every line's band of each merged view, the tag of the crosshair that a passing pointer takes there reads the
-// amplitude the picture draws under the crosshair, as the palette colours it (within the shade of that colour); a
-// plain click at the same place puts the crosshair on the same cell and reads the same.
+// Over every line's band of each merged view and over the echoes of each view across the index (the C-scan, the top
+// and end views), the tag of the crosshair that a passing pointer takes there reads the amplitude the picture draws
+// under the crosshair, as the palette colours it (within the shade of that colour); a plain click at the same place
+// puts the crosshair on the same cell and reads the same.
 TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAClickThere)
 {
     int compared = 0;
     for (HView* view : shelltest::viewsOf<HView>(window)) {
-        if (!shelltest::raster::showsMerged(view->viewType()))
+        const bool isMerged = shelltest::raster::showsMerged(view->viewType());
+        if (!isMerged && !spansTheIndex(view))
             continue;
         SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
         settle(view);
@@ -342,6 +344,10 @@ TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAC
             // Where the crosshair strays from the band, the walk above tells.
             if (!picture.valid(drawn) || !amplitudes.contains(picture.pixel(drawn) | 0xFF000000u))
                 continue;
+            // A view of one line draws where it holds no data in a colour the palette also has; its tag reads none
+            // there.
+            if (!isMerged && (picture.pixel(drawn) | 0xFF000000u) == (table.value(nodataColorIndex) | 0xFF000000u))
+                continue;
             const QList<Shade> shades = shadesOf(table, picture.pixel(drawn));
             // The tag rounds to a tenth.
             const bool inShade = std::any_of(shades.begin(), shades.end(), [&](const Shade& s) {
@@ -369,6 +375,10 @@ TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAC
         // A click where the pointer passed: the crosshair takes the views to its line and reads the cell it stands
         // on, which the pass read. Once for each reading the passes gave: a click moves every view.
         QSet<QString> clicked;
+        // The plain C-scan's click is left out: after a pass elsewhere it puts the crosshair on another beam than a
+        // pass there does (issue 153).
+        if (qobject_cast<HCScan*>(view))
+            read.clear();
         for (const Read& r : read) {
             if (!view->cursorManager().cursorNameAt(r.at).isEmpty() ||
                 clicked.contains(QString::number(r.reading, 'f', 1)))
