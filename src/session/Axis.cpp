@@ -339,12 +339,12 @@ double Axis::step(const session::CursorPos* position) const
     return m_impl ? m_impl->step(position) : 0.0;
 }
 
-void Axis::offset(session::CursorPos* position, double amount) const
+void Axis::offset(session::CursorPos* position, double amount, bool wholeStep) const
 {
     if (!position || amount == 0.0 || !usable("offset"))
         return;
     const double smallest = m_impl->step(position);
-    if (smallest > 0.0 && std::abs(amount) < smallest)
+    if (wholeStep && smallest > 0.0 && std::abs(amount) < smallest)
         amount = amount > 0.0 ? smallest : -smallest;
     param::Transaction guard;
     m_impl->setValue(position, m_impl->value(position) + amount);

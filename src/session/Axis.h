@@ -89,8 +89,9 @@ public:
     // Links the two positions' leaves of this axis, in a transaction.
     void link(session::CursorPos* a, session::CursorPos* b) const;
     double step(const session::CursorPos* position) const;
-    // Moves the position by the amount; a move shorter than one step is one step, 0 moves nothing.
-    void offset(session::CursorPos* position, double amount) const;
+    // Moves the position by the amount; a move shorter than one step is one step (a key's), 0 moves nothing. A
+    // pointer's move (`wholeStep` false) goes by the amount, the value rounding to its nearest step.
+    void offset(session::CursorPos* position, double amount, bool wholeStep = true) const;
 
     QColor color() const;
     QColor darkColor() const { return color().darker(200); }

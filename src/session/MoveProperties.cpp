@@ -36,19 +36,19 @@ void placeInPlane(session::CursorPos* position, const Axis* first, double a, con
 
 } // namespace
 
-void MoveProperties::offsetHorizontal(session::CursorPos* position, double amount) const
+void MoveProperties::offsetHorizontal(session::CursorPos* position, double amount, bool wholeStep) const
 {
     if (!position || amount == 0.0 || !movesInThePlane()) {
-        horizontal.offset(position, amount);
+        horizontal.offset(position, amount, wholeStep);
         return;
     }
     placeInPlane(position, &horizontal, horizontal.value(position) + amount, nullptr, 0.0);
 }
 
-void MoveProperties::offsetVertical(session::CursorPos* position, double amount) const
+void MoveProperties::offsetVertical(session::CursorPos* position, double amount, bool wholeStep) const
 {
     if (!position || amount == 0.0 || !movesInThePlane()) {
-        vertical.offset(position, amount);
+        vertical.offset(position, amount, wholeStep);
         return;
     }
     placeInPlane(position, &vertical, vertical.value(position) + amount, nullptr, 0.0);

@@ -13,9 +13,9 @@ public:
                    bool lockInScanArea = false, bool mirrorH = false, bool mirrorV = false);
 
     // On the plane of X and Z a point moves to a place and reads the beam under it; on other axes each axis moves
-    // the point along itself.
-    void offsetHorizontal(session::CursorPos* position, double amount) const;
-    void offsetVertical(session::CursorPos* position, double amount) const;
+    // the point along itself, by one step at least unless `wholeStep` is false (Axis::offset).
+    void offsetHorizontal(session::CursorPos* position, double amount, bool wholeStep = true) const;
+    void offsetVertical(session::CursorPos* position, double amount, bool wholeStep = true) const;
     // Both axes' values at once.
     void setValues(session::CursorPos* position, double horizontal, double vertical) const;
     bool movesInThePlane() const;

@@ -33,6 +33,7 @@
 
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QVarLengthArray>
 #include <QWidget>
@@ -729,6 +730,9 @@ void HViewCursor::moveByUser(const char* method, const std::function<void(sessio
 void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
 {
     const ViewState& state = mView->viewState();
+    // The pointer names a place: a move shorter than a step (the pointer off the middle of a beam's or a frame's
+    // cell) keeps the point on the cell under it instead of pushing it onto the next one.
+    const QScopedValueRollback<bool> pointer(mPointerMoving, true);
     moveByUser("mouseMoveTo", [&](session::Cursor& cursor, unsigned count) {
         interpolation::Interpolator horizontalMap;
         interpolation::Interpolator verticalMap;
@@ -1092,13 +1096,13 @@ void HViewCursor::offsetHorizontal(session::Cursor* cursor, session::CursorPos* 
             points.first().startPoint.x() > points.last().startPoint.x())
             amount = -amount;
     }
-    cursor->moveProperties().offsetHorizontal(point, amount);
+    cursor->moveProperties().offsetHorizontal(point, amount, !mPointerMoving);
 }
 
 void HViewCursor::offsetVertical(session::Cursor* cursor, session::CursorPos* point, double amount)
 {
     param::Transaction guard;
-    cursor->moveProperties().offsetVertical(point, amount);
+    cursor->moveProperties().offsetVertical(point, amount, !mPointerMoving);
 }
 
 void HViewCursor::notifyMasterView()
@@ -1335,10 +1339,10 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
             cell = 0;
         } else if (start > x || x >= end || math::fuzzyCompare(x, end, 1e-9)) {
             return PeakResult::NotFound;
-        } else if (point->standsOffItsBeam() || mCursorType == enums::CursorType::CROSS_HAIR) {
-            // The crosshair, and any point at a place of its own, reads the cell the painter draws at its pixel
-            // across the stripes: the ruler's cell of its place lies a cell beside it at a cell's edge, and on the
-            // top view of a straight beam its law's exit is not where it stands.
+        } else if (mCursorType == enums::CursorType::CROSS_HAIR) {
+            // The crosshair reads the cell the painter draws at its pixel across the stripes: the ruler's cell of its
+            // place lies a cell beside it at a cell's edge, and on the top view of a straight beam its law's exit is
+            // not where it stands. The extractor on a box's peak keeps the cell the box found the peak in.
             int px = 0;
             int py = 0;
             pixelOfPosition(point, px, py);

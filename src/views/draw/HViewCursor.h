@@ -296,6 +296,8 @@ protected:
     QTimer mPeakFlankTimer;
     QPointF mGrabOffset;
     bool mPointerPassing = false;
+    // Set while the pointer moves the cursor: it goes to the step nearest the pointer, not one step at least.
+    bool mPointerMoving = false;
     // Set while a passing pointer left the point on another line than its frame's: the peak is read there, under
     // the pointer, not taken back onto the frame's line (read by the view's rendering thread).
     std::atomic<bool> mApartFromLine{false};

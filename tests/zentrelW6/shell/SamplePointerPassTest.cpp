@@ -372,13 +372,10 @@ TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAC
         EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << wrong.size() + read.size()
                                      << " passing crosshairs read another amplitude than the picture under them: "
                                      << wrong.join(QStringLiteral("; ")).toStdString();
-        // A click where the pointer passed: the crosshair takes the views to its line and reads the cell it stands
-        // on, which the pass read. Once for each reading the passes gave: a click moves every view.
+        // A click where the pointer passed, after the passes elsewhere: the crosshair takes the views to its line and
+        // reads the cell it stands on, which the pass read, wherever it stood before. Once for each reading the
+        // passes gave: a click moves every view.
         QSet<QString> clicked;
-        // The plain C-scan's click is left out: after a pass elsewhere it puts the crosshair on another beam than a
-        // pass there does (issue 153).
-        if (qobject_cast<HCScan*>(view))
-            read.clear();
         for (const Read& r : read) {
             if (!view->cursorManager().cursorNameAt(r.at).isEmpty() ||
                 clicked.contains(QString::number(r.reading, 'f', 1)))
