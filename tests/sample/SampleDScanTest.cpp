@@ -245,10 +245,11 @@ TEST_F(SampleDScanTest, aNewFrameExtractorStandsAtTheMiddleOfTheRecordingAsADash
         EXPECT_TRUE(regions[0].area.containsPoint(QPoint(x + dx, middle), Qt::OddEvenFill)) << dx;
     for (int dx : {-5, 5})
         EXPECT_FALSE(regions[0].area.containsPoint(QPoint(x + dx, middle), Qt::OddEvenFill)) << dx;
-    // A key moves it by a pixel's worth along the scan axis, and its line goes with it.
+    // A key moves it along the scan axis onto the next frame's place, where a pixel is worth less than a frame (it
+    // stood between two frames, 150.60 mm, on the next frame's column), and its line goes with it.
+    ASSERT_LT((stop - start) / shown.width(), step);
     extractor->stepAlongMoveAxis(true);
     QCoreApplication::processEvents();
-    EXPECT_NEAR(scanPosition(), 150.0 + (stop - start) / shown.width(), 0.01);
-    EXPECT_LT(scanPosition(), 150.0 + 2 * step);
+    EXPECT_NEAR(scanPosition(), 150.0 + step, 1e-9);
     EXPECT_GT(extractor->position().x(), x);
 }

@@ -11,10 +11,12 @@
 #include "session/CursorPos.h"
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
 #include "views/class/HView.h"
 #include "views/process/ViewLookups.h"
 
 #include <QPainter>
+#include <QStackedWidget>
 
 #include <cmath>
 #include <vector>
@@ -26,6 +28,37 @@ namespace {
 bool extractorFollowsEncoder(const cursor::Axis& axis)
 {
     return axis.type() == enums::Axis::SCAN_ENCODER || axis.type() == enums::Axis::INDEX_ENCODER;
+}
+
+// The view of that view model when it shows a master cursor it owns itself, taking its frame from no other view;
+// null otherwise.
+HView* viewOnItsOwnMasterCursor(session::Session& session, const QString& viewName)
+{
+    auto* model = dynamic_cast<session::View2dData*>(session.views.findChild(viewName));
+    if (!model)
+        return nullptr;
+    session::Cursor* master = session.cursorByName(model->masterCursor.get().value());
+    if (!master || master->ownerView.get().value() != viewName)
+        return nullptr;
+    return qobject_cast<HView*>(model->hview());
+}
+
+// Whether the view pictures the frames along the scan (a TOFD view, a C-scan), not one frame (an A-scan).
+bool picturesTheScan(const HView& view)
+{
+    const auto alongScan = [](const cursor::Axis& axis) {
+        return axis.type() == enums::Axis::SCAN_ENCODER || axis.type() == enums::Axis::FRAME;
+    };
+    return alongScan(view.horizontalAxis()) || alongScan(view.verticalAxis());
+}
+
+// The page of the tabs (a sheet) that holds the widget, or its window outside of tabs; null without a widget.
+const QWidget* pageOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QStackedWidget*>(w->parentWidget()))
+            return w;
+    return widget ? widget->window() : nullptr;
 }
 
 } // namespace
@@ -158,6 +191,28 @@ void HCartExtractorCursor::createDefaultLinks()
                     continue;
                 for (const cursor::Axis& axis : axes)
                     axis.link(mine, other->point[0u]);
+            }
+        } else if (master) {
+            // A view on its own master cursor takes its frame from no other view: a TOFD view of every frame beside
+            // the A-scan of its scan, each on a master of its own. Between a view of the frames and a view of one
+            // frame of the same scan on the same sheet, each on its own master, the extraction cursors join along
+            // the scan and index and by frame, so that the TOFD view's stands on the frame the A-scan shows and its
+            // bars read, and a move of it takes them there, onto the frame's place as a C-scan's does. Views of
+            // another sheet keep their own frame.
+            const bool picturesScan = picturesTheScan(*mView);
+            const QWidget* page = pageOf(mView->widget());
+            for (param::Param* child : session.cursors.children()) {
+                auto* other = dynamic_cast<session::Cursor*>(child);
+                if (!other || int(other->cursorType.get().value()) != enums::CursorType::CARTESIAN_EXTRACTOR ||
+                    other->objectName() == mName || other->ownerView.get().value() == own ||
+                    other->scan() != self.scan() || other->pointQty.get().value() == 0)
+                    continue;
+                const HView* beside = viewOnItsOwnMasterCursor(session, other->ownerView.get().value());
+                if (!beside || picturesTheScan(*beside) == picturesScan || !page || pageOf(beside->widget()) != page)
+                    continue;
+                for (const enums::Axis::E kind :
+                     {enums::Axis::SCAN_ENCODER, enums::Axis::FRAME, enums::Axis::INDEX_ENCODER})
+                    cursor::Axis(kind).link(mine, other->point[0u]);
             }
         }
         const int type = mView->viewType();

@@ -660,6 +660,66 @@ void HViewCursor::keepOnShownFrames(const cursor::Axis& axis, bool horizontal, d
     value = std::clamp(value, first, last);
 }
 
+namespace {
+
+// The scan axis of the view's file when it is a recording whose frames lie on a grid: the first frame's place, the
+// step and the last frame; false otherwise. Inside a Transaction.
+bool recordedScanGrid(const HView& view, double& first, double& step, int& last)
+{
+    const config::Config& config = view::viewFile(view.viewDataDims()).config();
+    if (!config.analysis().get().value())
+        return false;
+    const config::EncodersConfig::Encoder& scan = config.encoders().scanAxis;
+    step = scan.step.get().value();
+    last = int(std::min<unsigned>(scan.frameQty.get().value(), 2147483647u)) - 1;
+    first = scan.firstFramePos.get().value();
+    return std::abs(step) > 1e-9 && last >= 0;
+}
+
+} // namespace
+
+bool HViewCursor::placeOnRecordedFrame(const cursor::Axis& axis, double& value) const
+{
+    if (axis.type() != enums::Axis::SCAN_ENCODER || !std::isfinite(value))
+        return false;
+    try {
+        param::Transaction guard;
+        double first = 0.0;
+        double step = 0.0;
+        int last = 0;
+        if (!recordedScanGrid(*mView, first, step, last))
+            return false;
+        const int frame = std::clamp(view::viewFile(mView->viewDataDims()).config().encoders().scanAxis.stepAt(value),
+                                     0, last);
+        value = first + double(frame) * step;
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+double HViewCursor::stepOnRecordedFrames(const cursor::Axis& axis, session::CursorPos& point, double amount) const
+{
+    const double now = axis.value(&point);
+    double from = now;
+    double to = now + amount;
+    if (amount == 0.0 || !placeOnRecordedFrame(axis, from) || !placeOnRecordedFrame(axis, to))
+        return amount;
+    if (to == from) {
+        // Less than a frame: the next frame's place that way.
+        double step = 0.0;
+        double first = 0.0;
+        int last = 0;
+        {
+            param::Transaction guard;
+            recordedScanGrid(*mView, first, step, last);
+        }
+        to = from + std::copysign(std::abs(step), amount);
+        placeOnRecordedFrame(axis, to);
+    }
+    return to - now;
+}
+
 void HViewCursor::placePointsAtViewFractions(session::Cursor& cursor, std::initializer_list<QPointF> fractions) const
 {
     interpolation::Interpolator horizontalMap;
@@ -763,6 +823,12 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         // frame lies: a point put there stands on the frame the row draws.
         keepOnShownFrames(frame.horizontal, true, u);
         keepOnShownFrames(frame.vertical, false, v);
+        // A point goes onto the frame under the pointer, which the picture draws it on: its label then reads that
+        // frame's place, as the bars and the one-frame views that follow it do. The crosshair stays at the pointer.
+        if (count == 1 && !mPointerPassing && mCursorType != enums::CursorType::CROSS_HAIR) {
+            placeOnRecordedFrame(frame.horizontal, u);
+            placeOnRecordedFrame(frame.vertical, v);
+        }
         // A merged C-scan spreads the beams' data across the index: a point moved there goes onto the beam under
         // the pointer, keeping its sound path, instead of taking the pointer's X.
         session::CursorPos* placed = nullptr;
@@ -948,6 +1014,12 @@ void HViewCursor::moveByStep(int direction, int axis)
         if (stepAcrossMergedBeams(cursor, count, direction, axis == 1))
             return;
         session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : cursor.point[0u];
+        // A point steps from frame to frame along a recording's scan, as a move of the pointer puts it.
+        const auto alongFrames = [&](double amount) {
+            const cursor::MoveProperties& own = cursor.moveProperties();
+            return count == 1 ? stepOnRecordedFrames(axis == 1 ? own.horizontal : own.vertical, *active, amount)
+                              : amount;
+        };
         const int timeSide = timeDirection();
         if (timeSide != 0) {
             const std::vector<double> paths = pathsOf(cursor, count);
@@ -958,14 +1030,15 @@ void HViewCursor::moveByStep(int direction, int axis)
                 keepPaths(cursor, paths, moved);
                 return;
             }
+            const double amount = alongFrames(stepAmount(cursor, direction, axis));
             if (axis == 1)
-                offsetHorizontal(&cursor, active, stepAmount(cursor, direction, axis));
+                offsetHorizontal(&cursor, active, amount);
             else
-                cursor.moveProperties().offsetVertical(active, stepAmount(cursor, direction, axis));
+                cursor.moveProperties().offsetVertical(active, amount);
             keepPaths(cursor, paths, std::vector<bool>(count, false));
             return;
         }
-        const double amount = stepAmount(cursor, direction, axis);
+        const double amount = alongFrames(stepAmount(cursor, direction, axis));
         if (axis == 1)
             offsetHorizontal(&cursor, active, amount);
         else

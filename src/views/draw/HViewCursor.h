@@ -156,6 +156,13 @@ public:
     // A value of the view's frame axis (scan position or frame) put on the nearest frame the picture shows, where the
     // picture gives its first and last frame half a step beyond them.
     void keepOnShownFrames(const zor::cursor::Axis& axis, bool horizontal, double& value) const;
+    // A scan position of a recording whose frames lie on a grid put on the place of the frame it names, within the
+    // recorded frames: where the picture draws a point of it, the bars read and the one-frame views show. False,
+    // leaving it, on another axis or file.
+    bool placeOnRecordedFrame(const zor::cursor::Axis& axis, double& value) const;
+    // A key step of a point along a recording's scan: from the place of the frame it stands on to that of another
+    // one, a frame at least, in place of `amount`.
+    double stepOnRecordedFrames(const zor::cursor::Axis& axis, zor::session::CursorPos& point, double amount) const;
     // A key step across the index of a merged C-scan: a pixel across its picture, onto the beam (and index line)
     // the picture shows there, as a step on the C-scan moves a pixel across its beams; a beam without a pixel of
     // its own is taken on the way, and past a line's last beam the step goes on to the next line's first. False
