@@ -1485,8 +1485,12 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
     if (samplesPerBeam == 0)
         return PeakResult::NotFound;
     const unsigned p = unsigned(data.sourceBuckets.at(int(cell)));
-    setPeakUT(false, true, nullptr, int(p % samplesPerBeam), int(p / samplesPerBeam), point->indexFrame(),
-              point->scanFrame(), cursorAmplitudeOf(value), 0.0);
+    // A merged cell holds the loudest of the lines over it, maybe a neighbour's: the peak names the line it came from.
+    int line = point->indexFrame();
+    if ((type == 37 || type == 41) && cell < data.indexSteps.size())
+        line = data.indexSteps.at(int(cell));
+    setPeakUT(false, true, nullptr, int(p % samplesPerBeam), int(p / samplesPerBeam), line, point->scanFrame(),
+              cursorAmplitudeOf(value), 0.0);
     return PeakResult::Written;
 }
 

@@ -488,6 +488,99 @@ protected:
         ADD_FAILURE() << "the cursor on the line's echo at " << to.x() << "," << to.y() << ": " << tried.toStdString();
     }
 
+    // The user's double click, the events straight to the view's picture: it brings the view's cursor there.
+    static void doubleClick(HView* view, const QPoint& at)
+    {
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QPoint local = at;
+            QWidget* target = mouseTarget(view, local);
+            QMouseEvent event(type, QPointF(local), target->mapToGlobal(local), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+
+    // The view's own cursor brought by a double click onto an echo of the zone's line at the middle of the scan
+    // positions the line recorded, where the echo's neighbours across are echoes too: wherever the cursor stood before
+    // (off the zone, or on a depth the line has no cell at), it then reads the line there.
+    void doubleClickTheCursorOntoTheLine(HView* view, int line)
+    {
+        HViewCursor* own = cursorOf(view, view->cursorManager().currentCursorName());
+        ASSERT_TRUE(own) << "the view's cursor";
+        const QImage picture = raster::settled(view);
+        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        HViewFrame* frame = frameOf(view);
+        ASSERT_TRUE(frame);
+        const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+        const Ruler* ruler = scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
+                                        : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
+        double first = 0.0;
+        double step = 1.0;
+        {
+            param::Transaction guard;
+            const config::EncodersConfig& encoders = file()->config().encoders();
+            first = encoders.scanAxis.firstFramePos.get().value();
+            step = encoders.scanAxis.step.get().value();
+        }
+        const QSet<int> recorded = raster::recordedPositions(file(), raster().lines()).value(line);
+        const int along = scanAcross ? picture.width() : picture.height();
+        const int across = scanAcross ? picture.height() : picture.width();
+        QVector<int> inside;
+        for (int a = 0; a < along; ++a) {
+            const int f = int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step));
+            if (recorded.contains(f - 1) && recorded.contains(f) && recorded.contains(f + 1))
+                inside.append(a);
+        }
+        ASSERT_FALSE(inside.isEmpty()) << "pixels over the positions the line recorded";
+        const auto echoAt = [&](const QPoint& q) {
+            if (!picture.rect().contains(q))
+                return false;
+            const QRgb pixel = picture.pixel(q) | 0xFF000000u;
+            return pixel != nodata && raster::loud(view, pixel);
+        };
+        // The echo pixels over the recorded positions, from the middle of the picture outwards.
+        const QPoint middle(scanAcross ? inside.at(inside.size() / 2) : across / 2,
+                            scanAcross ? across / 2 : inside.at(inside.size() / 2));
+        QVector<QPoint> echoes;
+        for (const int a : inside)
+            for (int b = 0; b < across; ++b) {
+                const QPoint q = scanAcross ? QPoint(a, b) : QPoint(b, a);
+                if (echoAt(q))
+                    echoes.append(q);
+            }
+        ASSERT_FALSE(echoes.isEmpty()) << "an echo of the line over its recorded positions";
+        std::stable_sort(echoes.begin(), echoes.end(), [&](const QPoint& l, const QPoint& r) {
+            return (l - middle).manhattanLength() < (r - middle).manhattanLength();
+        });
+        // The cursor stands on the scan position nearest to a click: as a user does, a click that puts it beside
+        // the echo is followed by one on the next echo pixel until it stands on one.
+        QString tried;
+        for (int k = 0; k < std::min<int>(echoes.size(), 8); ++k) {
+            doubleClick(view, echoes.at(k));
+            settle(view);
+            param::Transaction guard;
+            session::Cursor* s = session().cursorByName(own->name());
+            ASSERT_TRUE(s && s->pointQty.get().value() == 1) << "a cursor of one point";
+            const QPoint now = pixelOf(own, s->point[0u]);
+            tried += QStringLiteral("clicked %1,%2 stands at %3,%4; ")
+                         .arg(echoes.at(k).x())
+                         .arg(echoes.at(k).y())
+                         .arg(now.x())
+                         .arg(now.y());
+            // Along the scan it stands on a frame's position; across, a view of a zone flat that way holds one
+            // place, drawn over the whole picture: the echo is looked for at its scan position, across at the click.
+            const QPoint under = scanAcross ? QPoint(now.x(), echoes.at(k).y()) : QPoint(echoes.at(k).x(), now.y());
+            if (echoAt(under))
+                return;
+        }
+        ADD_FAILURE() << "the cursor on an echo of the line: " << tried.toStdString();
+    }
+
     // Every view reading the zone, once it drew the zone flat as it stands.
     void expectTheViewsReadTheLine(const QString& zone, const ZonePlace& p, Flat flat, const char* when)
     {
@@ -513,6 +606,8 @@ protected:
             // On the merged top view the line is a row of cells across the index: its cursor goes there by its line.
             if (type == 37)
                 ASSERT_NO_FATAL_FAILURE(dragTheCursorOntoTheLine(view));
+            else
+                ASSERT_NO_FATAL_FAILURE(doubleClickTheCursorOntoTheLine(view, line));
             expectTheReadingOfTheLine(view, p, whole && type != 37);
         }
     }
