@@ -19,16 +19,22 @@ bool isCarriable(uint c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+struct Uncarriable
+{
+    int code = -1;  // -1: none
+    int offset = 0; // of the byte, or of the reference's '&'
+};
+
 // The first character XML cannot carry that the text holds as itself (a control byte) or by a character reference
-// ("&#8;", "&#x1F;"); -1 when there is none.
-int firstUncarriableCharacter(const QByteArray& bytes)
+// ("&#8;", "&#x1F;").
+Uncarriable firstUncarriableCharacter(const QByteArray& bytes)
 {
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
     for (const char* p = begin; p < end; ++p) {
         const auto c = uchar(*p);
         if (c < 0x20 && !isCarriable(c))
-            return c;
+            return {c, int(p - begin)};
         if (c != '&' || end - p < 4 || p[1] != '#')
             continue;
         const bool hex = p[2] == 'x';
@@ -47,9 +53,26 @@ int firstUncarriableCharacter(const QByteArray& bytes)
             digits = true;
         }
         if (digits && q < end && *q == ';' && !isCarriable(value))
-            return int(std::min<uint>(value, 0x7FFFFFFF));
+            return {int(std::min<uint>(value, 0x7FFFFFFF)), int(p - begin)};
     }
-    return -1;
+    return {};
+}
+
+// Where an editor shows the byte at offset: line and column from 1, a return and line feed pair or a lone return
+// ending a line as XML reads them, a column counting characters, not the bytes of their UTF-8.
+void lineAndColumn(const QByteArray& bytes, int offset, int& line, int& column)
+{
+    line = 1;
+    column = 1;
+    for (int i = 0; i < offset; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 >= bytes.size() || bytes.at(i + 1) != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (c != '\r' && (uchar(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
 }
 
 // The deepest nesting that the tags of a text that is not well-formed could give to a lenient parser: counts every
@@ -153,10 +176,14 @@ bool XmlInputGuard::check(const QByteArray& bytes, Problem* problem)
             return refuse(reader.errorString());
         // A control character the DOM parser would take into a value, which no document can write back: the
         // file would save otherwise than it was read.
-        const int control = firstUncarriableCharacter(bytes);
-        if (control >= 0)
-            return refuse(QStringLiteral("the document holds a character XML cannot carry (U+%1)")
-                              .arg(QString::number(control, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        // It is named where it lies: the reader stops after a reference, or on an earlier fault.
+        const Uncarriable control = firstUncarriableCharacter(bytes);
+        if (control.code >= 0) {
+            refuse(QStringLiteral("the document holds a character XML cannot carry (U+%1)")
+                       .arg(QString::number(control.code, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+            lineAndColumn(bytes, control.offset, problem->line, problem->column);
+            return false;
+        }
         if (bytes.contains("<!ENTITY"))
             return refuse(QStringLiteral("the document declares entities, which parameter XML does not use"));
         if (deepestTags(bytes) > maxDepth)

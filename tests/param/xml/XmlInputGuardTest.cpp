@@ -102,3 +102,35 @@ TEST(XmlInputGuardTest, parameterDocumentsFromBytesAndFilesAnswerTheRefusalAsAPa
             << e.message().toStdString();
     }
 }
+
+// The refusal of a character XML cannot carry points at that character, where an editor shows it (line and
+// column from 1), not at where the stream reader stopped, which lies after a character reference.
+TEST(XmlInputGuardTest, aCharacterXmlCannotCarryIsRefusedAtItsOwnLineAndColumn)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int line;
+        int column;
+    } cases[] = {
+        {"in a value on one long line",
+         "<!DOCTYPE NorrelParameters><config><m leafValue=\"St\bel\"/><n leafValue=\"x\"/></config>", 1, 52},
+        {"in a text that runs on over lines",
+         "<root>\n<mask>11\x01"
+         "11\nmore\nand more</mask>\n</root>",
+         2, 9},
+        {"as a reference in a text over lines", "<root>\n<a>x &#8; y\nz\n</a></root>", 2, 6},
+        {"as a hexadecimal reference in a value", "<root>\r\n  <a v=\"ab&#x1F;\"/>\r\n</root>", 2, 11},
+        {"after characters of several bytes", "<root>\n<a v=\"\xc3\xa9\xc3\xa9\x0b\"/></root>", 2, 9},
+        {"after a lone return", "<root>\r<a v=\"\x02\"/></root>", 2, 7},
+    };
+    for (const auto& c : cases) {
+        XmlInputGuard::Problem problem;
+        EXPECT_FALSE(XmlInputGuard::check(c.bytes, &problem)) << c.name;
+        EXPECT_TRUE(problem.message.startsWith(QStringLiteral("the document holds a character XML cannot carry")))
+            << c.name << ": " << problem.message.toStdString();
+        EXPECT_EQ(problem.line, c.line) << c.name;
+        EXPECT_EQ(problem.column, c.column) << c.name;
+    }
+}
