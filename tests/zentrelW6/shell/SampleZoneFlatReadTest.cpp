@@ -39,6 +39,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace zoneflatread {
@@ -137,7 +138,9 @@ struct Peak
     double z = 0.0;
 };
 
-class SampleZoneFlatReadTest : public raster::BoxRulersWindow<SampleZoneFlatReadTest>
+class SampleZoneFlatReadTest :
+    public raster::BoxRulersWindow<SampleZoneFlatReadTest>,
+    public ::testing::WithParamInterface<std::tuple<QString, Flat>>
 {
 protected:
     SampleZoneFlatReadTest()
@@ -615,80 +618,96 @@ protected:
     HView* zoneView = nullptr;
 };
 
-TEST_F(SampleZoneFlatReadTest, theViewsOfAZoneDraggedFlatOverAnEchoShowTheLinesEchoesAndReadItsAmplitude)
+// One case a layout and shape: each opens, saves and reopens the file and loads a session, which together take
+// longer than one case may.
+TEST_P(SampleZoneFlatReadTest, theViewsOfAZoneDraggedFlatOverAnEchoShowTheLinesEchoesAndReadItsAmplitude)
 {
-    const QStringList layouts = layoutsOfEveryZoneReader();
-    ASSERT_FALSE(layouts.isEmpty()) << "layouts with a view that reads a zone";
-    for (const QString& layout : layouts)
-        for (const Flat flat : {Flat::Across, Flat::Down, Flat::Both}) {
-            SCOPED_TRACE((layout + QStringLiteral(", the zone ") + wordsOf(flat)).toStdString());
-            const QString source = recording(layout);
-            ASSERT_FALSE(source.isEmpty());
-            ASSERT_NO_FATAL_FAILURE(open(source));
-            window->resize(1280, 1000);
-            ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
-            QList<HView*> views;
-            ASSERT_TRUE(spin(
-                [&] {
-                    views = zoneViews();
-                    return !views.isEmpty();
-                },
-                15000))
-                << "the views that read a zone";
-            const QString zone = zoneOf(views.first())->objectName();
-            // The zone over the beams, as the sectorial view places it.
-            ASSERT_TRUE(spin(
-                [&] {
-                    const ZonePlace p = placeOf(zone);
-                    return p.x3 > p.x0 && p.z3 > p.z0;
-                },
-                15000))
-                << "the zone placed over the beams";
-            QString why;
-            ASSERT_TRUE(flatten(zone, flat, why)) << why.toStdString();
+    const QString layout = std::get<0>(GetParam());
+    const Flat flat = std::get<1>(GetParam());
+    SCOPED_TRACE((layout + QStringLiteral(", the zone ") + wordsOf(flat)).toStdString());
+    const QString source = recording(layout);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(open(source));
+    window->resize(1280, 1000);
+    ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+    QList<HView*> views;
+    ASSERT_TRUE(spin(
+        [&] {
+            views = zoneViews();
+            return !views.isEmpty();
+        },
+        15000))
+        << "the views that read a zone";
+    const QString zone = zoneOf(views.first())->objectName();
+    // The zone over the beams, as the sectorial view places it.
+    ASSERT_TRUE(spin(
+        [&] {
             const ZonePlace p = placeOf(zone);
-            SCOPED_TRACE(why.toStdString());
-            expectTheViewsReadTheLine(zone, p, flat, "the zone just dragged flat");
+            return p.x3 > p.x0 && p.z3 > p.z0;
+        },
+        15000))
+        << "the zone placed over the beams";
+    QString why;
+    ASSERT_TRUE(flatten(zone, flat, why)) << why.toStdString();
+    const ZonePlace p = placeOf(zone);
+    SCOPED_TRACE(why.toStdString());
+    expectTheViewsReadTheLine(zone, p, flat, "the zone just dragged flat");
 
-            QTemporaryDir folder;
-            const QString saved = QFileInfo(folder.filePath(QStringLiteral("flat.duzozi"))).absoluteFilePath();
-            ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
-            shelltest::closeEveryWindowAndFile();
-            window = shelltest::openSampleWindow(saved);
-            ASSERT_NE(window, nullptr);
-            window->resize(1280, 1000);
-            // The zone as the views of the window opened now name it, once it stands where it was left.
-            const auto zoneAsLeft = [&](const char* when) {
-                QString name;
-                EXPECT_TRUE(spin(
-                    [&] {
-                        const QList<HView*> now = zoneViews();
-                        if (now.isEmpty())
-                            return false;
-                        name = zoneOf(now.first())->objectName();
-                        const ZonePlace q = placeOf(name);
-                        return q.x0 == p.x0 && q.x3 == p.x3 && q.z0 == p.z0 && q.z3 == p.z3;
-                    },
-                    15000))
-                    << "the zone where it was left, " << when;
-                return name;
-            };
-            const QString reopened = zoneAsLeft("the file opened again");
-            ASSERT_FALSE(reopened.isEmpty());
-            expectTheViewsReadTheLine(reopened, p, flat, "the file saved and opened again");
+    QTemporaryDir folder;
+    const QString saved = QFileInfo(folder.filePath(QStringLiteral("flat.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
+    shelltest::closeEveryWindowAndFile();
+    window = shelltest::openSampleWindow(saved);
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 1000);
+    // The zone as the views of the window opened now name it, once it stands where it was left.
+    const auto zoneAsLeft = [&](const char* when) {
+        QString name;
+        EXPECT_TRUE(spin(
+            [&] {
+                const QList<HView*> now = zoneViews();
+                if (now.isEmpty())
+                    return false;
+                name = zoneOf(now.first())->objectName();
+                const ZonePlace q = placeOf(name);
+                return q.x0 == p.x0 && q.x3 == p.x3 && q.z0 == p.z0 && q.z3 == p.z3;
+            },
+            15000))
+            << "the zone where it was left, " << when;
+        return name;
+    };
+    const QString reopened = zoneAsLeft("the file opened again");
+    ASSERT_FALSE(reopened.isEmpty());
+    expectTheViewsReadTheLine(reopened, p, flat, "the file saved and opened again");
 
-            const QString sessionPath = folder.filePath(QStringLiteral("flat.utsession"));
-            window->saveSessionTo(sessionPath);
-            ASSERT_TRUE(QFileInfo::exists(sessionPath));
-            shelltest::closeEveryWindowAndFile();
-            window = shelltest::showSampleWindow();
-            window->resize(1280, 1000);
-            window->loadSession(sessionPath);
-            ASSERT_FALSE(window->fileId().isEmpty());
-            const QString loaded = zoneAsLeft("the session loaded");
-            ASSERT_FALSE(loaded.isEmpty());
-            expectTheViewsReadTheLine(loaded, p, flat, "the session saved and loaded");
-        }
+    const QString sessionPath = folder.filePath(QStringLiteral("flat.utsession"));
+    window->saveSessionTo(sessionPath);
+    ASSERT_TRUE(QFileInfo::exists(sessionPath));
+    shelltest::closeEveryWindowAndFile();
+    window = shelltest::showSampleWindow();
+    window->resize(1280, 1000);
+    window->loadSession(sessionPath);
+    ASSERT_FALSE(window->fileId().isEmpty());
+    const QString loaded = zoneAsLeft("the session loaded");
+    ASSERT_FALSE(loaded.isEmpty());
+    expectTheViewsReadTheLine(loaded, p, flat, "the session saved and loaded");
 }
+
+TEST(SampleZoneFlatReadLayoutsTest, theResourcesHoldLayoutsWithAViewThatReadsAZone)
+{
+    EXPECT_FALSE(layoutsOfEveryZoneReader().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SampleZoneFlatReadTest,
+    ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()),
+                       ::testing::Values(Flat::Across, Flat::Down, Flat::Both)),
+    [](const ::testing::TestParamInfo<std::tuple<QString, Flat>>& info) {
+        const Flat flat = std::get<1>(info.param);
+        return std::get<0>(info.param).section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString() +
+               (flat == Flat::Across ? "_across"
+                : flat == Flat::Down ? "_down"
+                                     : "_point");
+    });
 
 } // namespace zoneflatread
