@@ -33,6 +33,9 @@ int batchCount(int frameSize)
 StoredFrameForm storedFrameForm(const Storage& storage, quint64 id)
 {
     const Storage::Frame frame = storage.readFrame(id);
+    // An indexed frame with no whole frame at its offset is one the recording claims and the file cannot give.
+    if ((!frame.constData() || frame.size() == 0) && storage.holdsFrame(id))
+        return StoredFrameForm::Damaged;
     return formOf(frame.constData(), frame.size());
 }
 
@@ -53,7 +56,8 @@ qint64 firstDamagedFrame(const Storage& storage, quint64 lowest, quint64 highest
             // Refused in the words a single read gives.
             if (batch.isLost(i))
                 (void)storage.readFrame(ids[at + size_t(i)]);
-            if (formOf(batch.data(i), batch.data(i) ? batch.frameSize() : 0) == StoredFrameForm::Damaged)
+            // Every id here is indexed: one with no whole frame at its offset is damaged too.
+            if (!batch.data(i) || formOf(batch.data(i), batch.frameSize()) == StoredFrameForm::Damaged)
                 return qint64(ids[at + size_t(i)]);
         }
         at += size_t(count);

@@ -11,10 +11,10 @@ namespace zor::hcl {
 // How a frame stored in a container stands against the form a recorder writes (FrameData::hasRecordForm): the one
 // judgement of the open, the views and the exports.
 enum class StoredFrameForm {
-    // No bytes to judge: the id is not indexed, or its offset holds no whole frame.
+    // The id is not indexed.
     Absent,
     Recorded,
-    // Its bytes were written over.
+    // Its bytes were written over, or the index places it where the file holds no whole frame.
     Damaged,
 };
 

@@ -146,6 +146,52 @@ TEST_F(StoredFrameTest, anIdTheFileDoesNotHoldIsAbsentAndPassedOver)
     EXPECT_EQ(zor::hcl::firstDamagedFrame(*storage, past, anyId), -1);
 }
 
+// An index entry whose offset holds no whole frame of the file (past its end) names a frame the recording claims and
+// the file cannot give: judged damaged like a frame written over, so that the views note it and an export holding it
+// is refused, as the open's warning says. Frames the index places inside the file keep their form.
+TEST_F(StoredFrameTest, aFrameTheIndexPlacesOutsideTheFileIsDamaged)
+{
+    const QByteArray whole = recordedFrame();
+    {
+        Storage writer(path(), Storage::ReadWriteTruncate);
+        for (quint64 id = 0; id < 4; ++id)
+            writer.writeFrame(id, whole);
+        writer.close(true);
+    }
+    QByteArray bytes;
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
+    ASSERT_EQ(count, 4u);
+    bool moved = false;
+    for (quint32 i = 0; i < count; ++i) {
+        char* entry = bytes.data() + indexAt + 4 + 16 * qint64(i);
+        if (qFromBigEndian<qint64>(entry) == 2) {
+            qToBigEndian<qint64>(qint64(bytes.size()) * 4, entry + 8);
+            moved = true;
+        }
+    }
+    ASSERT_TRUE(moved);
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const Storage storage(path(), Storage::ReadOnly);
+    ASSERT_EQ(storage.unreadableFrameCount(), 1);
+    EXPECT_EQ(zor::hcl::storedFrameForm(storage, 1), StoredFrameForm::Recorded);
+    EXPECT_EQ(zor::hcl::storedFrameForm(storage, 2), StoredFrameForm::Damaged);
+    EXPECT_EQ(zor::hcl::storedFrameForm(storage, 3), StoredFrameForm::Recorded);
+    EXPECT_EQ(zor::hcl::firstDamagedFrame(storage, 0, anyId), 2);
+    EXPECT_EQ(zor::hcl::firstDamagedFrame(storage, 0, 1), -1);
+    EXPECT_EQ(zor::hcl::firstDamagedFrame(storage, 3, anyId), -1);
+    EXPECT_EQ(zor::hcl::storedFrameForm(storage, 4), StoredFrameForm::Absent) << "an id the index does not hold";
+}
+
 // The lowest damaged id whatever order the frames were written in, across batches of many frames.
 TEST_F(StoredFrameTest, theLowestDamagedFrameOfARangeIsFoundAmongManyFramesWrittenOutOfOrder)
 {

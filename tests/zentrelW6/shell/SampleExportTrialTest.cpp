@@ -8,6 +8,7 @@
 #include "hreports/csv/CSVDoc.h"
 #include "param/enums/EnumsView.h"
 #include "views/class/HViewFrame.h"
+#include "views/class/merged/HMergedCScan.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/sheet/SheetCSVExport.h"
@@ -382,6 +383,98 @@ TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefused
         param::Transaction guard;
         EXPECT_EQ(file()->config().referencesAScansList().children().size(), before);
     }
+}
+
+// A frame the recording's index places past the end of the file: the open says the views mark it as damaged and an
+// export that would hold it is refused. The sheet's data export of every frame and the merged C-scan's export (which
+// wrote its rows empty, as a place the scan did not record) are refused in words that name it, an older export left
+// whole; the frames before it still export.
+TEST_F(SampleExportTrialTest, anExportOverAFrameTheIndexPlacesOutsideTheFileIsRefused)
+{
+    QByteArray bytes = shelltest::bytesOf(made);
+    const QMap<quint64, qint64> offsets = frameOffsets(bytes);
+    ASSERT_GT(offsets.size(), 40);
+    const quint64 id = (offsets.cbegin() + 36).key();
+    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
+    bool moved = false;
+    for (quint32 i = 0; i < count; ++i) {
+        char* entry = bytes.data() + indexAt + 4 + 16 * qint64(i);
+        if (quint64(qFromBigEndian<qint64>(entry)) == id) {
+            qToBigEndian<qint64>(qint64(bytes.size()) * 4, entry + 8);
+            moved = true;
+        }
+    }
+    ASSERT_TRUE(moved);
+    ASSERT_NO_FATAL_FAILURE(openWindow(bytes));
+    const QString warning =
+        QStringLiteral("\"%1\" is a damaged data file: 1 of its %2 frames lie outside the file and cannot be read. The "
+                       "views mark those frames as damaged, and an export that would hold them is refused.")
+            .arg(openedPath())
+            .arg(offsets.size());
+    bool warned = false;
+    spin(
+        [&] {
+            shown.collect();
+            warned = warned || !shown.take([&](const shelltest::Shown& m) { return m.text == warning; }).isEmpty();
+            return warned;
+        },
+        15000);
+    ASSERT_TRUE(warned) << "the open's warning";
+    const QString name = nameOf(id);
+    const QString words = QStringLiteral("The CSV file was not written: %1 of \"%2\"").arg(name, openedPath());
+    const auto names = [&](const shelltest::Shown& m) { return m.text.contains(words); };
+
+    SheetCSVExport dialog(window->findChildren<Sheet*>().value(0), window->fileId());
+    dialog.dataButton()->setChecked(true);
+    SheetCSVExport::Choice choice = dialog.choice();
+    choice.raw = true;
+    const QString sheet = dir.filePath(QStringLiteral("sheet.csv"));
+    const QByteArray older("#An older sheet export,1\n");
+    {
+        QFile file(sheet);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+    }
+    bool exported = true;
+    QList<shelltest::raster::DrawnBox> boxes = shelltest::raster::drawnBoxesOf(
+        shown, [&] { exported = SheetCSVExport::exportTo(window, window->fileId(), choice, sheet); });
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(shelltest::bytesOf(sheet).toStdString(), older.toStdString()) << "the older sheet export";
+    EXPECT_EQ(shown.take(names).size(), 1) << "one box naming " << qPrintable(name);
+    const QList<shelltest::raster::DrawnBox> naming = shelltest::raster::boxesSaying(boxes, words);
+    ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+    EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
+
+    // The merged C-scan holds every line: its export is refused the same, an older export left whole.
+    QAction* action = window->actions().action(QStringLiteral("view_exportToCSV"));
+    ASSERT_NE(action, nullptr);
+    int merged = 0;
+    const QList<LayoutContainerViewData2D*> all = cells();
+    for (LayoutContainerViewData2D* cell : all) {
+        HView* view = cell->findChild<HViewFrame*>()->view();
+        if (!qobject_cast<HMergedCScan*>(view))
+            continue;
+        ++merged;
+        shelltest::raster::focusCell(all, cell);
+        ASSERT_TRUE(action->isEnabled());
+        answers.answer = dir.filePath(QStringLiteral("merged.csv"));
+        {
+            QFile file(answers.answer);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        }
+        boxes = shelltest::raster::drawnBoxesOf(shown, [&] { action->trigger(); });
+        EXPECT_EQ(shelltest::bytesOf(answers.answer).toStdString(), older.toStdString()) << "the older view export";
+        EXPECT_EQ(shown.take(names).size(), 1) << "one box naming " << qPrintable(name);
+        answers.answer.clear();
+    }
+    EXPECT_EQ(merged, 1);
+
+    // The frames before it (the sheet counts them from 0 in the order of their ids) export.
+    choice.firstFrame = 0;
+    choice.lastFrame = 36;
+    const QString before = dir.filePath(QStringLiteral("before.csv"));
+    EXPECT_TRUE(SheetCSVExport::exportTo(window, window->fileId(), choice, before));
+    EXPECT_TRUE(QFile::exists(before));
 }
 
 } // namespace exporttrial
