@@ -69,7 +69,7 @@ void HLabelDisplay::drawLabel(QPainter* painter, int x, int y, const QString& te
     painter->restore();
 }
 
-QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) const
+QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text, int offRow) const
 {
     HView* view = mCursor->view();
     QVector<HViewCursorManager::DrawnLabel>* drawn = view->cursorManager().drawnLabels();
@@ -112,20 +112,30 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
         across.append(picture.right() - own.right());
         down.append(picture.top() - own.top());
         down.append(picture.bottom() - own.bottom());
-        // The nearest shift whose box lies whole on the picture and clear of every drawn label.
+        if (offRow >= 0) {
+            down.append(offRow - own.bottom() - 2);
+            down.append(offRow - own.top() + 2);
+        }
+        // The nearest shift whose box lies whole on the picture and clear of every drawn label, off the cursor's line
+        // where one is: across it, the line runs through the text's letters.
         int best = -1;
         QPoint shift;
-        for (const int dx : across)
-            for (const int dy : down) {
-                const int distance = std::abs(dx) + std::abs(dy);
-                if (best >= 0 && distance >= best)
-                    continue;
-                const QRect box = own.translated(dx, dy);
-                if (picture.contains(box) && clear(box)) {
-                    best = distance;
-                    shift = QPoint(dx, dy);
+        for (const bool offLine : {offRow >= 0, false}) {
+            for (const int dx : across)
+                for (const int dy : down) {
+                    const int distance = std::abs(dx) + std::abs(dy);
+                    if (best >= 0 && distance >= best)
+                        continue;
+                    const QRect box = own.translated(dx, dy);
+                    if (picture.contains(box) && clear(box) &&
+                        !(offLine && box.top() <= offRow && offRow <= box.bottom())) {
+                        best = distance;
+                        shift = QPoint(dx, dy);
+                    }
                 }
-            }
+            if (best >= 0)
+                break;
+        }
         if (best >= 0)
             place = at + shift;
     }

@@ -32,8 +32,9 @@ protected:
     // widget lays over the picture, else the nearest place whose box lies whole on the picture and clear of them all,
     // shifted across and down to lie just beside one of them or against an edge of the picture (so beside two of
     // them, or beside one and against an edge, where a small picture leaves no room beside one alone); there after
-    // all when no such place is clear. The place is then taken for the labels after it.
-    QPoint clearOfDrawnLabels(const QPoint& at, const QString& text) const;
+    // all when no such place is clear. The place is then taken for the labels after it. A moved label stays off the
+    // row offRow (its cursor's horizontal line) where a clear place off it exists.
+    QPoint clearOfDrawnLabels(const QPoint& at, const QString& text, int offRow = -1) const;
 
     HViewCursor* const mCursor;
 };

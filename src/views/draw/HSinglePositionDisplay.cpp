@@ -133,6 +133,7 @@ void HSinglePositionDisplay::Draw(QPainter* painter)
         HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
         return;
     }
-    const QPoint at = clearOfDrawnLabels(origin(), label);
+    // The peak's reading stands beside the cursor's point: moved, it keeps off the cursor's horizontal line.
+    const QPoint at = clearOfDrawnLabels(origin(), label, mDirection == 2 ? mCursor->position().y() : -1);
     drawLabel(painter, at.x(), at.y(), label);
 }

@@ -616,4 +616,54 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheNoteOfAFrameTheLineDid
     EXPECT_GT(noted, 0) << "a view with room beside its note says its line recorded no frame";
 }
 
+// The phased-array sample and the four-line raster in the layouts that hold between them every view a raster opens
+// with, in a 1280 x 960 window, each view in turn made by its splitter a picture three labels high: on the A-scan, the
+// cursor 18 to 33 pixels from the top, the peak's reading ("E2: 1.4%"), moved clear of the gates' labels, lay across
+// the cursor's own horizontal line, though a clear place stood beside the label along the index above the line. On
+// every view that draws a peak tag, wherever the cursor stands down the picture, the reading lies off its line.
+TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplitterMadeThreeLabelsHigh)
+{
+    const int row = HLabelDisplay::labelBox(0, 0, QStringLiteral("E4: --")).height();
+    QStringList files{shelltest::samplePath()};
+    for (const char* layout : shelltest::raster::boxLayouts)
+        files.append(recordingIn(QString::fromLatin1(layout)));
+    int read = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
+        const int count = viewsWithAPeakTag().size();
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
+            const QList<HView*> tagged = viewsWithAPeakTag();
+            ASSERT_EQ(tagged.size(), count);
+            HView* same = tagged.at(i);
+            SCOPED_TRACE(same->metaObject()->className());
+            const int h = heightBySplitter(same, 3 * row + 1, 4 * row - 1);
+            if (h < 0)
+                continue;
+            ASSERT_GE(h, 3 * row + 1) << "the splitter brings the picture to three labels high";
+            ASSERT_LT(h, 4 * row - 1) << "the splitter brings the picture to three labels high";
+            const int w = same->viewState().imageWidth;
+            for (int y = 4; y < h - 2; y += 3) {
+                placeAndRead(same, QPoint(w / 2, y));
+                HViewCursor* current = same->cursorManager().currentCursor();
+                ASSERT_NE(current, nullptr);
+                const int line = current->position().y();
+                const QVector<HViewCursorManager::DrawnLabel> labels = same->cursorManager().labelsOfLastPaint();
+                if (labels.isEmpty() || !labels.last().text.contains(QStringLiteral(": ")))
+                    continue;
+                ++read;
+                const QRect reading = labels.last().box;
+                EXPECT_TRUE(reading.bottom() < line || reading.top() > line)
+                    << qPrintable(same->objectName()) << " (" << w << " x " << h << "), the cursor's line on row "
+                    << line << ": \"" << qPrintable(labels.last().text) << "\" on rows " << reading.top() << " to "
+                    << reading.bottom() << " -- " << qPrintable(labelsOf(same));
+            }
+        }
+    }
+    EXPECT_GT(read, 40) << "readings drawn on views made three labels high";
+}
+
 } // namespace labelclear
