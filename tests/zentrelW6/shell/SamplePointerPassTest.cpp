@@ -39,7 +39,6 @@ namespace pointerpass {
 using namespace zor;
 using shelltest::spin;
 
-
 bool spansTheIndex(HView* view)
 {
     return qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view) || qobject_cast<HCScan*>(view) ||
@@ -255,8 +254,7 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
             if (!view->cursorManager().cursorNameAt(at).isEmpty())
                 continue;
             // On a merged view, over any line's band, not only the one the views show.
-            const bool overBand =
-                isMerged && picture.valid(at) && amplitudes.contains(picture.pixel(at) | 0xFF000000u);
+            const bool overBand = isMerged && picture.valid(at) && amplitudes.contains(picture.pixel(at) | 0xFF000000u);
             // From a pixel beside, as a pointer arrives.
             pass(view, at + QPoint(0, 1));
             pass(view, at);
@@ -298,11 +296,16 @@ TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAn
     EXPECT_GT(passed, 0) << "no view across the index";
 }
 
+// The readings' walk is a suite of its own: with the places' walk above it would take longer than one test may.
+class SamplePointerReadingTest : public SamplePointerPassTest
+{
+};
+
 // Over every line's band of each merged view and over the echoes of each view across the index (the C-scan, the top
 // and end views), the tag of the crosshair that a passing pointer takes there reads the amplitude the picture draws
 // under the crosshair, as the palette colours it (within the shade of that colour); a plain click at the same place
 // puts the crosshair on the same cell and reads the same.
-TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAClickThere)
+TEST_P(SamplePointerReadingTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAClickThere)
 {
     int compared = 0;
     for (HView* view : shelltest::viewsOf<HView>(window)) {
@@ -398,6 +401,11 @@ TEST_P(SamplePointerPassTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItAsAC
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SamplePointerPassTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
+    [](const ::testing::TestParamInfo<QString>& info) {
+        return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SamplePointerReadingTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });
