@@ -69,9 +69,8 @@ TEST(EnvelopeZoneExtractorTest, spaceEnvelopeTakesEveryStripesMaximumOnBothThrea
     const QList<BucketStripe> list{{0, 1, 2}, {4, 14}, {24, 3}, {}, {14, 24, 4}};
     SpaceEnvelopeZoneExtractor extractor(nullptr, stripes(list));
     const Slice slice = envelopeSlice(extractor, threeBeams());
-    // The stripe without a cell holds the value drawn as nothing recorded and no bucket.
-    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30, SpaceEnvelopeZoneExtractor::noCellSample, 30}));
-    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 14, 24, -1, 24}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30, 0, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 14, 24, 0, 24}));
     EXPECT_EQ(slice.scanEncoder(), 5);
 
     SpaceEnvelopeZoneExtractor one(nullptr, stripes({{4, 14}}));

@@ -17,8 +17,7 @@ BucketStripeMax::BucketStripeMax(const BucketStripe& stripe, const Slice& slice,
 BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Bucket* samples, quint32 count)
 {
     BucketStripeMax best;
-    // Below any: a stripe of zeros names its first bucket, not bucket 0.
-    int bestMagnitude = -1;
+    int bestMagnitude = 0;
     for (const quint32 b : stripe) {
         if (b >= count)
             continue;
@@ -40,8 +39,7 @@ BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Buc
     BucketStripeMax best;
     if (samplesPerBeam == 0)
         return best;
-    // Below any: a stripe of zeros names its first bucket, not bucket 0.
-    int bestMagnitude = -1;
+    int bestMagnitude = 0;
     for (const quint32 b : stripe) {
         if (b >= count)
             continue;

@@ -6,8 +6,6 @@
 
 #include <QThreadPool>
 
-#include <algorithm>
-
 #include <atomic>
 #include <exception>
 #include <future>
@@ -47,17 +45,9 @@ void SpaceEnvelopeZoneExtractor::computeStripeMaxima(const SliceThreadData& rang
                                                      const QList<BucketStripe>& stripes)
 {
     for (qint32 i = range.firstStripe; i < range.endStripe; ++i) {
-        const BucketStripe& stripe = stripes.at(i);
-        // A stripe that holds no cell of this frame (a depth of a flat zone no beam reaches) recorded nothing: it
-        // is drawn so and read as no peak, not as a 0 of bucket 0.
-        if (std::none_of(stripe.begin(), stripe.end(), [groupCount](quint32 b) { return b < groupCount; })) {
-            values[i] = noCellSample;
-            buckets[i] = -1;
-            continue;
-        }
-        const BucketStripeMax m = interface.isEmpty() ? BucketStripeMax::find(stripe, group, groupCount)
-                                                      : BucketStripeMax::find(stripe, group, groupCount, interface,
-                                                                              quint32(range.samplesPerBeam));
+        const BucketStripeMax m = interface.isEmpty() ? BucketStripeMax::find(stripes.at(i), group, groupCount)
+                                                      : BucketStripeMax::find(stripes.at(i), group, groupCount,
+                                                                              interface, quint32(range.samplesPerBeam));
         values[i] = m.first;
         buckets[i] = qint32(m.second);
     }

@@ -3,7 +3,6 @@
 #include "datasource/cumulator/BucketStripe.h"
 #include "datasource/extractor/Extractor.h"
 #include "datasource/extractor/SliceThreadData.h"
-#include "hcl/Bucket.h"
 
 namespace zor::datasource {
 
@@ -17,9 +16,6 @@ public:
     SpaceEnvelopeZoneExtractor(QObject* parent, const ExtractorSettings& settings)
         : Extractor(parent, settings)
     {}
-
-    // The value of a stripe that holds no cell: above full scale, where the views draw nothing recorded (bucket -1).
-    static constexpr hcl::Bucket noCellSample = 32753;
 
     void input(const zor::hcl::FrameData& frame) override;
     using Extractor::input;
