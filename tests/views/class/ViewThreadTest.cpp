@@ -747,11 +747,14 @@ bool spinBoth(HView& view, const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < 15000) {
+    for (;;) {
+        if (done())
+            return true;
+        if (waited.elapsed() >= 15000)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         zor::test::callBlocking(view.viewThread(), [] {});
     }
-    return done();
 }
 
 } // namespace
