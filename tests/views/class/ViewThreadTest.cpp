@@ -747,14 +747,11 @@ bool spinBoth(HView& view, const std::function<bool()>& done)
 {
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        if (done())
-            return true;
-        if (waited.elapsed() >= 15000)
-            return false;
+    while (!done() && waited.elapsed() < 15000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         zor::test::callBlocking(view.viewThread(), [] {});
     }
+    return done();
 }
 
 } // namespace

@@ -154,7 +154,10 @@ protected:
         window->tabWidget()->sheet(window->tabWidget()->currentIndex())->loadLayoutSheet(doc, 0);
         // Under the other suites' windows: the server keeps its picture, and their pointer reaches none of its views.
         window->lower();
-        ASSERT_TRUE(spin(
+        // Seen once is enough: a view may start drawing again right after (spin's last look would then answer no),
+        // and every step below waits for its own picture.
+        bool laidOut = false;
+        spin(
             [&] {
                 QCoreApplication::processEvents();
                 const QList<HView*> views = shelltest::viewsOf<HView>(window);
@@ -165,10 +168,11 @@ protected:
                         view->viewState().imageWidth != view->widget()->width() ||
                         view->viewState().imageHeight != view->widget()->height() || view->isRendering())
                         return false;
+                laidOut = true;
                 return true;
             },
-            15000))
-            << "every view laid out";
+            15000);
+        ASSERT_TRUE(laidOut) << "every view laid out";
         AnalysisBarCursor* indexBar = nullptr;
         raster::frameBars(window, indexBar, scanBar);
     }

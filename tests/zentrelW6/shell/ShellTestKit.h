@@ -197,20 +197,16 @@ void closeEveryWindow();
 // Closes every window, then every file left in the file list.
 void closeEveryWindowAndFile();
 
-// Runs the event loop until `done` holds or the time is up; answers whether it was seen to hold. Between looks it
-// sleeps a moment: the GUI's state changes only in the event loop, and the views' threads get the processor. No
-// second look after the one that held: a condition that runs the event loop itself may have moved on by then.
+// Runs the event loop until `done` holds or the time is up; answers `done`. Between looks it sleeps a moment: the
+// GUI's state changes only in the event loop, and the views' threads get the processor.
 inline bool spin(const std::function<bool()>& done, int ms = 3000)
 {
     QDeadlineTimer deadline(ms);
-    for (;;) {
-        if (done())
-            return true;
-        if (deadline.hasExpired())
-            return false;
+    while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
     }
+    return done();
 }
 
 // The window a user clicks into holds the keyboard focus, given by the window manager. The test run's X server has
