@@ -156,16 +156,33 @@ void restorePlacedAlong(HViewCursor* shown, const QDomElement& settings)
 }
 
 // Keeps the cursor's short name beside its settings, which leave its run-time leaves out: a reopened file builds
-// its views in any order, and each cursor takes back its own number instead of the next free one.
-void appendStoredName(QDomDocument& document, const session::Cursor& cursor)
+// its views in any order, and each cursor takes back its own number instead of the next free one. A long name the
+// user gave goes with it; one that follows the number is left out, so that a copy that takes another number reads
+// its own.
+const QString shortNameAttribute = QStringLiteral("shortName");
+const QString longNameAttribute = QStringLiteral("longName");
+
+void appendStoredName(QDomDocument& document, const session::Cursor& cursor, bool annotation)
 {
     QDomElement root = document.documentElement();
     const QString name = cursor.shortName.get().value();
-    if (root.isNull() || name.isEmpty())
+    const bool given = HViewCursor::hasGivenLongName(cursor, annotation);
+    if (root.isNull() || (name.isEmpty() && !given))
         return;
     QDomElement element = document.createElement(storedNameTag);
-    element.setAttribute(QStringLiteral("shortName"), name);
+    if (!name.isEmpty())
+        element.setAttribute(shortNameAttribute, name);
+    if (given)
+        element.setAttribute(longNameAttribute, cursor.longName.get().value());
     root.appendChild(element);
+}
+
+// A record without a long name (an older file, or a name that follows the number) leaves the cursor its own.
+void restoreStoredLongName(session::Cursor& cursor, const QDomElement& settings)
+{
+    const QString name = settings.firstChildElement(storedNameTag).attribute(longNameAttribute);
+    if (!name.isEmpty())
+        cursor.longName.setValue(BaseType<QString>(name));
 }
 
 // Where the annotation stood in its file's list of annotations, kept beside its settings: a file lists its
@@ -191,15 +208,11 @@ int storedPosition(const QDomElement& settings)
     return ok && position >= 0 ? position : -1;
 }
 
-// The number of the short name a record keeps, 0 when it keeps none.
+// The number of the short name a record keeps, 0 when it keeps none or one no cursor takes (a hand edit past the
+// largest number): the cursor then keeps the next free one.
 int storedNumber(const QDomElement& settings)
 {
-    static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
-    const QRegularExpressionMatch match =
-        trailing.match(settings.firstChildElement(storedNameTag).attribute(QStringLiteral("shortName")));
-    bool ok = false;
-    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
-    return ok && number > 0 ? number : 0;
+    return HViewCursor::numberOfName(settings.firstChildElement(storedNameTag).attribute(shortNameAttribute));
 }
 
 // The stored points' elements, one per point of the cursor; empty (logged) when the record holds another count.
@@ -764,6 +777,7 @@ void HViewFrame::restoreCursors(StViewInfo* info)
                 !entry->options.documentElement().firstChildElement(storedPointsTag).isNull())
                 shown->updateGeometry();
             if (cursor) {
+                restoreStoredLongName(*cursor, entry->options.documentElement());
                 restoreStoredPoints(*cursor, entry->options.documentElement());
                 restorePlacedAlong(shown, entry->options.documentElement());
             }
@@ -832,6 +846,7 @@ void HViewFrame::restoreCursors(StViewInfo* info)
             param::Transaction guard;
             session::Session* session = sessionOfFile(mView->fileKey());
             if (auto* box = session ? dynamic_cast<session::Cursor*>(session->annotations.findChild(name)) : nullptr) {
+                restoreStoredLongName(*box, entry->options.documentElement());
                 restoreStoredPoints(*box, entry->options.documentElement());
                 restorePlacedAlong(viewCursorNamed(name), entry->options.documentElement());
             }
@@ -859,10 +874,8 @@ void HViewFrame::restoreAnnotationOrder(const HLayoutDoc& doc)
                                                 storedNumber(entry->options.documentElement())});
     if (kept.isEmpty())
         return;
-    static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
     const auto numberOf = [](const session::Cursor& cursor) {
-        const QRegularExpressionMatch match = trailing.match(cursor.shortName.get().value());
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
+        return HViewCursor::numberOfName(cursor.shortName.get().value());
     };
     // The annotations that took a new number, in their new order, with the numbers they took between them.
     QList<QPair<QPointer<QObject>, QString>> renumbered;
@@ -1100,20 +1113,20 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
         session::Session* session = sessionOf(*file);
         if (!session)
             return;
-        // Boxes keep their places through their own settings.
+        // Boxes keep their places through their own settings, annotations their place in their list too.
         const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into, bool withPoints,
-                                      bool withOrder) {
+                                      bool annotations) {
             for (session::Cursor* cursor : list.cursorsOfView(mView->viewName())) {
                 auto* entry = new StCursorInfo;
                 entry->type = int(cursor->cursorType.get().value());
                 entry->id = cursor->layoutId.get().value();
                 entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
-                appendStoredName(entry->options, *cursor);
+                appendStoredName(entry->options, *cursor, annotations);
                 if (withPoints) {
                     appendStoredPoints(entry->options, *cursor);
                     appendPlacedAlong(entry->options, viewCursorNamed(cursor->objectName()));
                 }
-                if (withOrder)
+                if (annotations)
                     appendStoredOrder(entry->options, list.children().indexOf(cursor));
                 into.append(entry);
             }

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QThread>
 #include <QVarLengthArray>
 #include <QWidget>
@@ -207,6 +208,39 @@ void HViewCursor::initialize()
     rebuildPosWidgets();
 }
 
+int HViewCursor::numberOfName(const QString& shortName)
+{
+    static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+    const QRegularExpressionMatch match = trailing.match(shortName);
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+    return ok && number > 0 && number <= largestNumber ? number : 0;
+}
+
+QString HViewCursor::defaultLongName(int type, bool annotation, int number)
+{
+    if (annotation)
+        return QStringLiteral("Annotation %2").arg(number);
+    const QString display =
+        type >= 0 && type < enums::CursorType::_E_COUNT
+            ? QString(enums::CursorType::strings[type])
+            : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("zor::enums::CursorType::E")).arg(type);
+    return QStringLiteral("%1 %2").arg(display).arg(number);
+}
+
+bool HViewCursor::hasGivenLongName(const session::Cursor& cursor, bool annotation)
+{
+    const QString longName = cursor.longName.get().value();
+    if (longName.isEmpty())
+        return false;
+    // A cursor the program names by no number (a master cursor) has no long name but the user's.
+    const QString shortName = cursor.shortName.get().value();
+    const int number = numberOfName(shortName);
+    if (number == 0)
+        return true;
+    return longName != defaultLongName(int(cursor.cursorType.get().value()), annotation, number);
+}
+
 void HViewCursor::assignNames(enums::CursorType::E type, int number)
 {
     try {
@@ -215,29 +249,28 @@ void HViewCursor::assignNames(enums::CursorType::E type, int number)
         if (number == 0) {
             auto* list = dynamic_cast<param::Param*>(cursor.parentParam());
             int highest = 0;
-            static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+            QSet<int> taken;
             const QList<param::Param*>& children = list ? list->children() : QList<param::Param*>();
             for (int i = children.size() - 1; i >= 0; --i) {
                 auto* other = dynamic_cast<session::Cursor*>(children.at(i));
                 if (!other || int(other->cursorType.get().value()) != int(type))
                     continue;
-                const QRegularExpressionMatch match = trailing.match(other->shortName.get().value());
-                if (match.hasMatch())
-                    highest = std::max(highest, match.captured(1).toInt());
+                const int n = numberOfName(other->shortName.get().value());
+                taken.insert(n);
+                highest = std::max(highest, n);
             }
             number = highest + 1;
+            // Past the largest number the next one is the lowest free.
+            if (highest >= largestNumber)
+                for (number = 1; taken.contains(number);)
+                    ++number;
         }
-        if (mIsAnnotation) {
-            cursor.shortName.setValue(BaseType<QString>(QStringLiteral("AN%2").arg(number)));
-            cursor.longName.setValue(BaseType<QString>(QStringLiteral("Annotation %2").arg(number)));
-        } else {
-            const QString display =
-                int(type) >= 0 && int(type) < enums::CursorType::_E_COUNT
-                    ? QString(enums::CursorType::strings[int(type)])
-                    : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("zor::enums::CursorType::E")).arg(int(type));
-            cursor.shortName.setValue(BaseType<QString>(QStringLiteral("%1%2").arg(typePrefix(type)).arg(number)));
-            cursor.longName.setValue(BaseType<QString>(QStringLiteral("%1 %2").arg(display).arg(number)));
-        }
+        const bool given = hasGivenLongName(cursor, mIsAnnotation);
+        cursor.shortName.setValue(BaseType<QString>(mIsAnnotation
+                                                        ? QStringLiteral("AN%2").arg(number)
+                                                        : QStringLiteral("%1%2").arg(typePrefix(type)).arg(number)));
+        if (!given)
+            cursor.longName.setValue(BaseType<QString>(defaultLongName(int(type), mIsAnnotation, number)));
     } catch (const param::ChildNotFoundException&) {
         // Nothing to name.
     }
@@ -251,20 +284,18 @@ void HViewCursor::renumber(int number)
 
 bool HViewCursor::restoreNumber(int number)
 {
-    if (number <= 0)
+    if (number <= 0 || number > largestNumber)
         return false;
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();
         auto* list = dynamic_cast<param::Param*>(cursor.parentParam());
-        static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
         // Taken as assignNames counts: by the trailing number of a cursor of the same type.
         for (param::Param* child : list ? list->children() : QList<param::Param*>()) {
             auto* other = dynamic_cast<session::Cursor*>(child);
             if (!other || other == &cursor || int(other->cursorType.get().value()) != mCursorType)
                 continue;
-            const QRegularExpressionMatch match = trailing.match(other->shortName.get().value());
-            if (match.hasMatch() && match.captured(1).toInt() == number)
+            if (numberOfName(other->shortName.get().value()) == number)
                 return false;
         }
     } catch (const param::ChildNotFoundException&) {

@@ -85,6 +85,16 @@ public:
     static constexpr int publicationIntervalMs = 250;
     // The short-name prefix of a cursor type; empty above 16.
     static QString typePrefix(int type);
+    // The largest number a cursor's name takes: far from the int's end, so that counting on from the highest never
+    // overflows, whatever number a file gives back.
+    static constexpr int largestNumber = 999999999;
+    // The number a short name ends with; 0 when it ends with none or with one above largestNumber.
+    static int numberOfName(const QString& shortName);
+    // The long name the program gives a cursor of that type and number ("Annotation 7", "Gate 7").
+    static QString defaultLongName(int type, bool annotation, int number);
+    // Whether the session cursor's long name is one the user gave, not the one its kind and number give it: such a
+    // name is kept through renumbering and beside the cursor's record.
+    static bool hasGivenLongName(const zor::session::Cursor& cursor, bool annotation);
 
     int cursorType() const { return mCursorType; }
     HView* view() const { return mView; }
@@ -114,7 +124,8 @@ public:
 
     // Links, colour, measurement list and label displays; run once by the cursor manager.
     void initialize();
-    // The session cursor's short and long names; number 0 takes the next free one of the type.
+    // The session cursor's short and long names; number 0 takes the next free one of the type. A long name the user
+    // gave stays.
     void assignNames(zor::enums::CursorType::E type, int number);
     void renumber(int number);
     // The number a saved record gives the cursor back (a reopened file builds its views in any order), unless another
