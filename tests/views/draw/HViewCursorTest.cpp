@@ -93,6 +93,47 @@ TEST_F(HViewCursorTest, aCursorTakesTheFirstFreeNameOfItsViewAndTheNextNumberOfI
     EXPECT_EQ(third->session().ownerView.get().value(), view.viewName());
 }
 
+// The next number is one past the highest of the kind, but never past the largest a name takes: a number beyond it
+// (a hand edit) is not counted, and at the largest the next cursor takes the lowest free number.
+TEST_F(HViewCursorTest, theNextNumberNeverRunsPastTheLargestANameTakes)
+{
+    struct Case
+    {
+        const char* other; // the number of the kind's second cursor
+        int next;          // the number of the one made after it
+    } const cases[] = {{"5", 6}, {"2147483647", 2}, {"1000000000", 2}, {"999999999", 2}, {"99999999999999999999", 2}};
+    struct Kind
+    {
+        int type;
+        int points;
+        const char* sessionClass;
+        bool annotation;
+        const char* prefix;
+    } const kinds[] = {{enums::CursorType::GATE, 2, "Gate", false, "G"},
+                       {enums::CursorType::BOX, 4, "AnnotationBox", true, "AN"}};
+    for (const Kind& kind : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.prefix) + c.other);
+            TestCursor* first = add(kind.type, kind.points, QLatin1String(kind.sessionClass), kind.annotation);
+            TestCursor* second = add(kind.type, kind.points, QLatin1String(kind.sessionClass), kind.annotation);
+            {
+                Transaction guard;
+                second->session().shortName.setValue(
+                    BaseType<QString>(QLatin1String(kind.prefix) + QLatin1String(c.other)));
+                ASSERT_TRUE(guard.validateAndCommitOrCancel());
+            }
+            TestCursor* next = add(kind.type, kind.points, QLatin1String(kind.sessionClass), kind.annotation);
+            {
+                Transaction guard;
+                EXPECT_EQ(first->session().shortName.get().value().toStdString(), std::string(kind.prefix) + "1");
+                EXPECT_EQ(next->session().shortName.get().value().toStdString(),
+                          std::string(kind.prefix) + std::to_string(c.next));
+            }
+            for (TestCursor* cursor : {next, second, first})
+                view.cursorManager().DeleteCursor(cursor);
+        }
+}
+
 TEST_F(HViewCursorTest, destroyingTheViewCursorRemovesItsSessionCursor)
 {
     auto cursor = std::make_unique<TestCursor>(&view);
