@@ -1,6 +1,8 @@
 // The cursor paths of a view with its 21 cursors: the peaks from one A-scan slice, the drawing into 800 x 600 and a
 // hover, each beside the bare work it amounts to (the Transactions writing the same leaves, the same lines drawn
-// with QPainter, the name lookups and containsPoint calls).
+// with QPainter, the name lookups and containsPoint calls). Then one cursor's paths: the crosshair's and a cursor's
+// readings on a merged top view and a top view, beside one Transaction writing the same peak; a pointer moving a cursor
+// along a recording's frames, beside one Transaction writing the same two places.
 #include "kit/QtAvx2PathRun.h"
 #include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
@@ -12,6 +14,11 @@
 #include "session/Gate.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HViewCursor.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "views/draw/Crosshair.h"
+#include "views/process/CursorPosProcess.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -290,6 +297,274 @@ void plainSearchAndOneTransaction(benchmark::State& state)
         searchAndWriteOnce(setup);
 }
 
+const int frameBenchFrames = 1000;
+
+// The bench file as a recording of 1000 frames along an encoded scan, a frame a millimetre from 0, on index lines
+// a millimetre apart, while it lives.
+struct RecordingOfFrames
+{
+    RecordingOfFrames()
+    {
+        param::Transaction guard;
+        config::Config& config = views::bench::benchFile().config();
+        config::EncodersConfig::Encoder& scan = config.encoders().scanAxis;
+        wasAnalysis = config.analysis().get().value();
+        setup = config.encoders().setup.get();
+        start = scan.start.get();
+        step = scan.step.get();
+        distance = scan.distance.get();
+        indexStep = config.encoders().indexAxis.step.get();
+        config.analysis().setValue(BaseType<bool>(true));
+        config.encoders().setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+        scan.start.setValue(datatype::Position(0.0));
+        scan.step.setValue(datatype::Length(1.0));
+        scan.distance.setValue(datatype::Length(double(frameBenchFrames - 1)));
+        config.encoders().indexAxis.step.setValue(datatype::Length(1.0));
+        frames = scan.frameQty.get().value();
+    }
+    ~RecordingOfFrames()
+    {
+        param::Transaction guard;
+        config::Config& config = views::bench::benchFile().config();
+        config::EncodersConfig::Encoder& scan = config.encoders().scanAxis;
+        config.encoders().indexAxis.step.setValue(indexStep);
+        scan.distance.setValue(distance);
+        scan.step.setValue(step);
+        scan.start.setValue(start);
+        config.encoders().setup.setValue(setup);
+        config.analysis().setValue(BaseType<bool>(wasAnalysis));
+    }
+    bool wasAnalysis = false;
+    config::EncoderSetupValue setup;
+    datatype::Position start;
+    datatype::Length step;
+    datatype::Length distance;
+    datatype::Length indexStep;
+    unsigned frames = 0;
+};
+
+const int zoneBenchCells = 600;
+const int zoneBenchBuckets = 512;
+
+// A top view (type 14) or a merged top view (37) of 800 x 600 that places a cursor by that view's own conversion and
+// whose picture shows cell r x 600 / 600 on row r, as its painter's index map says. The top view's zone spans X from
+// -20 to 30 mm.
+class ZoneBenchView : public views::bench::PixelBenchView
+{
+public:
+    explicit ZoneBenchView(int viewType)
+        : PixelBenchView(viewType, cursorBenchWidth, cursorBenchHeight)
+    {
+        mDataDims.spansBeamPaths = viewType == 37;
+        mViewState.orientation = 0;
+        mViewState.samplesPerLine = zoneBenchCells;
+        mViewState.indexMap.resize(cursorBenchWidth * cursorBenchHeight);
+        for (int i = 0; i < mViewState.indexMap.size(); ++i)
+            mViewState.indexMap[i] = i / cursorBenchWidth * zoneBenchCells / cursorBenchHeight;
+        if (viewType != 14)
+            return;
+        param::Transaction guard;
+        session::Cursor& master = *views::bench::benchSession().cursorByName(masterCursorName());
+        // The zone's four corners, as a box master holds them: (x0, z0), (x0, z1), (x2, z0), (x2, z1).
+        master.pointQty.setValue(BaseType<unsigned>(4));
+        master.point[0u]->calculateFromPhysPos(-20.0, 0.0, 5.0);
+        master.point[1u]->calculateFromPhysPos(-20.0, 0.0, 45.0);
+        master.point[2u]->calculateFromPhysPos(30.0, 0.0, 5.0);
+        master.point[3u]->calculateFromPhysPos(30.0, 0.0, 45.0);
+    }
+    int zoneResolution() const override { return zoneBenchCells; }
+
+protected:
+    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
+    {
+        if (mViewType == 14)
+            FindCursorXYForTopView(position, &mDataDims, &mViewState, x, y);
+        else
+            FindCursorXYForMergedTopView(position, &mDataDims, &mViewState, x, y);
+        mirrorPoint(x, y);
+    }
+};
+
+// One merged slice of 600 cells, each from a bucket of its own.
+datasource::SliceList mergedTopSlice()
+{
+    datasource::Slice slice = datasource::Slice::owning(zoneBenchCells, 8188);
+    datasource::SliceData& data = slice.data();
+    data.sourceBuckets.resize(zoneBenchCells);
+    data.indexSteps.resize(zoneBenchCells);
+    for (int i = 0; i < zoneBenchCells; ++i) {
+        data.sourceBuckets[i] = (i * 7) % (zoneBenchBuckets * 16);
+        data.indexSteps[i] = 0;
+        slice.setSample(quint32(i), hcl::Bucket((i * 37) % 12000));
+    }
+    datasource::SliceList list;
+    list.slices.append(slice);
+    return list;
+}
+
+// The peak a zone cursor writes, by hand, once.
+void writeTheSamePeak(session::Cursor& cursor)
+{
+    param::Transaction guard;
+    cursor.rawPeak.calculateFromUTPos(100, 3);
+    cursor.rawPeakFound.setValue(BaseType<bool>(true));
+    cursor.rawPeak.setEncoderPosition(0.0, 0.0);
+    cursor.rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(50.0));
+    cursor.rawPeak.refAmplitude.setValue(datatype::Percent(0.0));
+}
+
+// A cursor's reading on a merged top view (arguments 0 and 1) and on a top view (2 and 3), per frame: the crosshair
+// at the place the pointer left it (0, 2), which reads the cell the painter draws there; a cartesian cursor on its
+// beam point (1, 3), which reads the cell its bucket (or its place) went into.
+void zoneReadingOnTopViews(benchmark::State& state)
+{
+    const RecordingOfFrames recording;
+    ZoneBenchView view(state.range(0) < 2 ? 37 : 14);
+    HViewCursor* cursor = state.range(0) % 2 == 0
+                              ? static_cast<HViewCursor*>(new Crosshair(&view, *view.cursorManager().axisFrame(),
+                                                                        enums::CursorType::CROSS_HAIR))
+                              : static_cast<HViewCursor*>(new BenchCursor(&view, 10));
+    view.cursorManager().initCursor(cursor);
+    session::Cursor* own = nullptr;
+    {
+        param::Transaction guard;
+        own = views::bench::benchSession().cursorByName(cursor->name());
+        if (state.range(0) % 2 == 0)
+            own->point[0u]->moveToPlace(12.5, 0.0, 7.5);
+        else
+            own->point[0u]->calculateFromUTPos(100, 0);
+        own->wasPositioned.storeDirectly(true);
+    }
+    const datasource::SliceList slices = mergedTopSlice();
+    cursor->calculatePeaks(slices, 3, 2);
+    bool found = false;
+    {
+        param::Transaction guard;
+        found = own->rawPeakFound.get().value();
+    }
+    if (!found) {
+        view.cursorManager().DeleteCursor(cursor);
+        state.SkipWithError("the cursor read no cell of the zone");
+        return;
+    }
+    bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        cursor->calculatePeaks(slices, 3, 2);
+    ratio.report("same_peak", [&] { writeTheSamePeak(*own); });
+    view.cursorManager().DeleteCursor(cursor);
+}
+
+void transactionWritingTheSamePeak(benchmark::State& state)
+{
+    const RecordingOfFrames recording;
+    CursorBenchSetup setup;
+    session::Cursor* own = setup.sessionOf().cursorByName(setup.names.first());
+    for (auto _ : state)
+        writeTheSamePeak(*own);
+}
+
+// A view of a recording's frames: the scan position across its 800 pixels (a frame a millimetre, 1000 frames), X
+// down its 600, a cursor's scan position and X at their own pixels.
+class FramesBenchView : public HView
+{
+public:
+    FramesBenchView()
+        : HView(2, QStringLiteral("bench"), views::bench::benchFirstScan(), false, false,
+                cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::X), QString(), {})
+        , mWidgetInFrame(new QWidget(&mFrame))
+    {
+        setWidget(mWidgetInFrame);
+        resumeDrawing();
+        mUserState = 1;
+        mDataSize = 16;
+        resize(cursorBenchWidth, cursorBenchHeight);
+    }
+    ~FramesBenchView() override { disconnectDataFeed(); }
+
+protected:
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = float(cursorBenchWidth);
+    }
+    void verticalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = float(cursorBenchHeight);
+    }
+    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
+    {
+        x = int(position->scanEncoder());
+        y = int(position->scanCoordinate(0));
+    }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+
+private:
+    QWidget mFrame;
+    QWidget* const mWidgetInFrame;
+};
+
+// The same two places written by hand, once: the scan position with its frame, and X.
+void writeTheSamePlaces(session::Cursor& cursor, double scan, double x)
+{
+    param::Transaction guard;
+    session::CursorPos* point = cursor.point[0u];
+    point->setScanEncoder(scan);
+    point->setScanFrame(int(scan));
+    point->calculateFromPhysPos(x, point->scanCoordinate(1), point->scanCoordinate(2));
+}
+
+// A pointer dragging a cursor by its body across a view of the frames, a pixel (a frame) a move, to and
+// fro, per pointer move: the view's conversion, the move onto the frame under the pointer and the session's writes.
+void pointerMoveAlongFrames(benchmark::State& state)
+{
+    const RecordingOfFrames recording;
+    FramesBenchView view;
+    const QString name = view.cursorManager().addCartesianCursor(-1);
+    HViewCursor* cursor = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
+    session::Cursor* own = nullptr;
+    {
+        param::Transaction guard;
+        own = views::bench::benchSession().cursorByName(name);
+        own->wasPositioned.storeDirectly(true);
+    }
+    if (recording.frames != unsigned(frameBenchFrames)) {
+        view.cursorManager().DeleteCursor(cursor);
+        state.SkipWithError("the bench file holds no recording of 1000 frames");
+        return;
+    }
+    int i = 0;
+    bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state) {
+        const int x = 200 + (i % 200 < 100 ? i % 100 : 100 - i % 100);
+        cursor->mouseMoveTo(2, x, 300, -1);
+        ++i;
+    }
+    int j = 0;
+    ratio.report("same_places", [&] {
+        writeTheSamePlaces(*own, 200.0 + (j % 100), 300.0);
+        ++j;
+    });
+    view.cursorManager().DeleteCursor(cursor);
+}
+
+void transactionWritingTheSamePlaces(benchmark::State& state)
+{
+    const RecordingOfFrames recording;
+    CursorBenchSetup setup;
+    session::Cursor* own = setup.sessionOf().cursorByName(setup.names.first());
+    int j = 0;
+    for (auto _ : state) {
+        writeTheSamePlaces(*own, 200.0 + (j % 100), 300.0);
+        ++j;
+    }
+}
+
 BENCHMARK(gateCalculatePeaksOnAFullBeam)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainSearchAndOneTransaction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(calculatePeaksOf21Cursors)->Unit(benchmark::kMicrosecond);
@@ -299,6 +574,10 @@ BENCHMARK(drawCursorsOf21AgainstQtsAvx2Path)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawTheSameLinesWithQPainter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(hoverOver21Cursors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(nameLookupsAndContainsPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(zoneReadingOnTopViews)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(transactionWritingTheSamePeak)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pointerMoveAlongFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(transactionWritingTheSamePlaces)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -32,8 +32,8 @@ const int pointerBenchSamples = 640;
 class PointerBenchView : public views::bench::PixelBenchView
 {
 public:
-    explicit PointerBenchView(int viewType)
-        : PixelBenchView(viewType, pointerBenchWidth, pointerBenchHeight)
+    explicit PointerBenchView(int viewType, int height = pointerBenchHeight)
+        : PixelBenchView(viewType, pointerBenchWidth, height)
     {
         mDataDims.beamCount = pointerBenchBeams;
         mDataDims.samplesPerBeam = pointerBenchSamples;
@@ -131,9 +131,12 @@ void baseSearchAndFiveLeaves(benchmark::State& state)
     view.cursorManager().DeleteCursor(cursor);
 }
 
+// A view a splitter made low: three of the cursor's labels high.
+const int lowPointerBenchHeight = 48;
+
 void angularPlaceAndDraw(benchmark::State& state)
 {
-    PointerBenchView view(0);
+    PointerBenchView view(0, state.range(0) == 5 ? lowPointerBenchHeight : pointerBenchHeight);
     const QString name = view.cursorManager().addAngularCursor(-1);
     HViewCursor* cursor = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
     {
@@ -141,9 +144,11 @@ void angularPlaceAndDraw(benchmark::State& state)
         session::Session& session = views::bench::benchSession();
         session::Cursor* s = session.cursorByName(name);
         // Argument 3: drawn so, on the first beam's last sample, where its reading meets its label across the index and
-        // moves clear of it.
+        // moves clear of it; 4: near the picture's top, where its reading stands below the point, off its line; 5: on
+        // a low picture, where its reading moves off its line.
+        const int sample[] = {300, 300, 300, pointerBenchSamples - 1, 3, lowPointerBenchHeight / 2};
         s->point[0u]->setFocalLaw(state.range(0) == 3 ? 0 : 500);
-        s->point[0u]->setSample(state.range(0) == 3 ? pointerBenchSamples - 1 : 300);
+        s->point[0u]->setSample(sample[state.range(0)]);
         s->wasPositioned.storeDirectly(true);
     }
     // Argument 1: the current cursor, which also draws its three labels; 0: the beam, arc and target only; 2: the
@@ -189,7 +194,7 @@ void theSamePointsAndOneDrawLines(benchmark::State& state)
 
 BENCHMARK(cartesianThicknessReadings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseSearchAndFiveLeaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
 // Each beside its yardstick (x_<name>).
 ZOR_BENCH_YARDSTICK(cartesianThicknessReadings, baseSearchAndFiveLeaves, "base_search");

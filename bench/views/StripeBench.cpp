@@ -2,7 +2,8 @@
 // work it is measured against: one slice's stripe (accumulate, colour, band) against a plain table remap of the
 // stripe's pixels plus a copy of the slice; one scrolling line against one image copy plus one column written; one
 // slice of the scrolling encoded D-scan (accumulate, colour, move the window, paint) against one image copy plus
-// one stripe remap.
+// one stripe remap. Then a zone's bucket stripes, computed once a zone change on a top view of a sectorial scan:
+// with an area, flat onto a row, onto a column and onto a point, beside one plain pass over every bucket's centre.
 #include "kit/YardstickRatio.h"
 #include "views/ViewsBenchEnvironment.h"
 #include "views/draw/Colouring16Bits.h"
@@ -12,6 +13,7 @@
 #include "views/draw/StripePainters.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/IndexMaps.h"
+#include "views/process/BoxStripes.h"
 #include "views/process/PixelScales.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -306,6 +309,63 @@ void scrollingDScanSlice(benchmark::State& run)
     });
 }
 
+const int zoneStripeBeams = 64;
+const unsigned zoneStripeBuckets = 512;
+const int zoneStripeCount = 400;
+
+// A sectorial scan's beams from -40 to +40 degrees, 60 mm long from one exit at (0, 0).
+QVector<BoxStripeBeam> zoneStripeFan()
+{
+    QVector<BoxStripeBeam> beams;
+    for (int i = 0; i < zoneStripeBeams; ++i) {
+        const double angle = (-40.0 + 80.0 * i / (zoneStripeBeams - 1)) * M_PI / 180.0;
+        beams.append({0.0, 0.0, 60.0 * std::sin(angle), 60.0 * std::cos(angle)});
+    }
+    return beams;
+}
+
+// Argument 0: a zone with an area; 1: left flat onto a row; 2: onto a column; 3: onto a point, which no beam crosses.
+BoxStripeBox zoneStripeBox(int kind)
+{
+    switch (kind) {
+    case 1:
+        return {-10.0, 20.0, 25.0, 25.0};
+    case 2:
+        return {5.0, 5.0, 10.0, 40.0};
+    case 3:
+        return {5.03, 5.03, 25.01, 25.01};
+    default:
+        return {-10.0, 20.0, 10.0, 40.0};
+    }
+}
+
+void zoneBoxStripes(benchmark::State& run)
+{
+    const QVector<BoxStripeBeam> beams = zoneStripeFan();
+    const BoxStripeBox box = zoneStripeBox(int(run.range(0)));
+    std::vector<quint32> held;
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run)
+        benchmark::DoNotOptimize(computeBoxStripes(beams, zoneStripeBuckets, box, zoneStripeCount, 0, -40.0, 80.0));
+    // Every bucket's centre, tested against the zone grown by a bucket, its index kept when inside.
+    ratio.report("plainCentres", [&] {
+        held.clear();
+        for (int i = 0; i < beams.size(); ++i) {
+            const BoxStripeBeam& beam = beams.at(i);
+            const double dx = (beam.endX - beam.startX) / zoneStripeBuckets;
+            const double dz = (beam.endZ - beam.startZ) / zoneStripeBuckets;
+            for (unsigned b = 0; b < zoneStripeBuckets; ++b) {
+                const double x = beam.startX + (b + 0.5) * dx;
+                const double z = beam.startZ + (b + 0.5) * dz;
+                if (x >= box.x0 - 0.2 && x <= box.x2 + 0.2 && z >= box.z0 - 0.2 && z <= box.z1 + 0.2)
+                    held.push_back(quint32(i) * zoneStripeBuckets + b);
+            }
+        }
+        benchmark::DoNotOptimize(held.data());
+    });
+}
+
 } // namespace
 
 BENCHMARK(encodedStripe);
@@ -313,6 +373,7 @@ BENCHMARK(encodedRepaint);
 BENCHMARK(scrollWrapLine);
 BENCHMARK(scrollShiftLine);
 BENCHMARK(scrollingDScanSlice);
+BENCHMARK(zoneBoxStripes)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
