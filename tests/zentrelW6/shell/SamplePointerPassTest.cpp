@@ -177,10 +177,25 @@ protected:
 
     // The number the crosshair's peak tag reads once the view drew it at rest, NaN when it reads none; `drawn`
     // receives where the crosshair stands on the picture, (-1000, -1000) when it is hidden.
-    double crosshairReading(HView* view, HViewCursor* cross, QPoint& drawn, QString& text)
+    // A click's tag waits for its number (`awaitNumber`): the click moves every view, and the crosshair asks for its
+    // peak only once its view took the move, so no peak pending may still mean none asked yet.
+    double crosshairReading(HView* view, HViewCursor* cross, QPoint& drawn, QString& text, bool awaitNumber = false)
     {
-        spin([&] { return !cross->isPeakPending(); }, 5000);
+        const auto peakRead = [&] {
+            if (cross->isPeakPending())
+                return false;
+            if (!awaitNumber)
+                return true;
+            param::Transaction guard;
+            session::Cursor* c = session().cursorByName(cross->name());
+            auto* tag = dynamic_cast<HSinglePositionDisplay*>(cross->peakDisplay());
+            return c && tag && reading().match(tag->text(*c)).hasMatch();
+        };
+        spin(peakRead, awaitNumber ? 15000 : 5000);
         settle(view);
+        // The first look may have found the tag of the place before, made again only now.
+        if (awaitNumber)
+            spin(peakRead, 15000);
         param::Transaction guard;
         drawn = QPoint(-1000, -1000);
         text.clear();
@@ -192,9 +207,14 @@ protected:
         // The cursor makes its tag again as its view rebuilds its labels: the one it has now.
         if (auto* tag = dynamic_cast<HSinglePositionDisplay*>(cross->peakDisplay()))
             text = tag->text(*c);
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("(-?[0-9]+(\\.[0-9]+)?) ?%$")).match(text);
+        const QRegularExpressionMatch match = reading().match(text);
         return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+    }
+
+    static const QRegularExpression& reading()
+    {
+        static const QRegularExpression amplitude(QStringLiteral("(-?[0-9]+(\\.[0-9]+)?) ?%$"));
+        return amplitude;
     }
 
     // The one X pointer the suites running beside share reaches none of the views: its moves would take the
@@ -387,7 +407,7 @@ TEST_P(SamplePointerReadingTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItA
             QTest::mouseClick(view->widget(), Qt::LeftButton, Qt::NoModifier, r.at);
             QPoint drawn;
             QString text;
-            const double reading = crosshairReading(view, cross, drawn, text);
+            const double reading = crosshairReading(view, cross, drawn, text, true);
             EXPECT_EQ(QString::number(reading, 'f', 1).toStdString(), QString::number(r.reading, 'f', 1).toStdString())
                 << "a click at (" << r.at.x() << ", " << r.at.y() << ") reads \"" << text.toStdString()
                 << "\", the pass there read " << r.reading;
