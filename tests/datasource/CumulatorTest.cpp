@@ -284,8 +284,12 @@ TEST(CumulatorTest, stripeMaximumTakesTheFirstLargestMagnitude)
 {
     const Slice slice = ownedSlice({5, -9, 9, 0});
     EXPECT_EQ(BucketStripeMax(BucketStripe{0, 1, 2}, slice), BucketStripeMax(-9, 1));
-    EXPECT_EQ(BucketStripeMax(BucketStripe{3}, slice), BucketStripeMax(0, 0));
+    // A stripe of zeros names the bucket it read, not bucket 0 of another place (which holds 5).
+    EXPECT_EQ(BucketStripeMax(BucketStripe{3}, slice), BucketStripeMax(0, 3));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{3, 0}, slice), BucketStripeMax(5, 0));
+    EXPECT_FALSE(BucketStripeMax(BucketStripe{3}, slice).readNone());
     EXPECT_EQ(BucketStripeMax(BucketStripe{}, slice), BucketStripeMax(0, 0));
+    EXPECT_TRUE(BucketStripeMax(BucketStripe{}, slice).readNone());
 }
 
 TEST(CumulatorTest, stripeMaximumSkipsBucketsBeyondTheGroup)
@@ -301,8 +305,13 @@ TEST(CumulatorTest, shiftedStripeMaximumReadsOnlyInsideTheBucketsBeam)
     samples[90] = 40;
     samples[210] = 70;
     const Slice slice = ownedSlice(samples);
+    // Every read moved out of its beam: the stripe read no cell, which it says.
     EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, 60, 0}, 100), BucketStripeMax(0, 0));
+    EXPECT_TRUE(BucketStripeMax(BucketStripe{150, 160}, slice, {0, 60, 0}, 100).readNone());
     EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, -60, 0}, 100), BucketStripeMax(40, 150));
+    EXPECT_FALSE(BucketStripeMax(BucketStripe{150}, slice, {0, -60, 0}, 100).readNone());
+    // Moved onto a 0 inside its beam: that bucket, not bucket 0.
+    EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, 20, 0}, 100), BucketStripeMax(0, 150));
     EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, -60, 0}, 0), BucketStripeMax(0, 0));
     // A beam beyond the shift list is read where it lies.
     EXPECT_EQ(BucketStripeMax(BucketStripe{210}, slice, {0}, 100), BucketStripeMax(70, 210));

@@ -101,6 +101,48 @@ TEST(EnvelopeZoneExtractorTest, spaceEnvelopeReadsEachBeamFromItsInterface)
     EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 10, 20}));
 }
 
+// A zone view's stripe that holds no cell of the frame (none at all, only buckets past the group, or reads the
+// interface moves out of their beam) reads as nothing recorded with no bucket, not as 0 of bucket 0, a cell of
+// another place; its neighbours read as before. Other readers of stripes keep 0.
+TEST(EnvelopeZoneExtractorTest, aZonesStripeWithoutACellOfTheFrameReadsNothingRecorded)
+{
+    struct Case
+    {
+        const char* what;
+        BucketStripe stripe;
+        bool interface;
+    };
+    const Case cases[] = {
+        {"no bucket", {}, false},
+        {"buckets past the group", {30, 31}, false},
+        {"no bucket, interface", {}, true},
+        // Beam 0's interface is the gate's end (9), beam 1's its echo at 4: 5 + 9 and 16 + 4 leave their beams.
+        {"every read moved out of its beam", {5, 6, 16, 17}, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool zone : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (zone ? ", a zone view" : ", another reader"));
+            ExtractorSettings s = stripes({{10, 14}, c.stripe, {20, 24}});
+            s.noCellIsNoData = zone;
+            if (c.interface) {
+                s.syncGate.enabled = true;
+                s.syncGate.start = 0;
+                s.syncGate.end = 9;
+                s.syncGate.threshold = 15;
+                s.syncGate.detection = ExtractorGate::Flank;
+            }
+            SpaceEnvelopeZoneExtractor extractor(nullptr, s);
+            const Slice slice = envelopeSlice(extractor, threeBeams());
+            const qint16 none = zone ? SpaceEnvelopeZoneExtractor::noCellSample : qint16(0);
+            ASSERT_EQ(samplesOf(slice).size(), 3u);
+            EXPECT_EQ(samplesOf(slice).at(1), none);
+            EXPECT_EQ(samplesOf(slice).at(0), 20);
+            EXPECT_EQ(slice.payload().sourceBuckets.value(1), zone ? -1 : 0);
+            EXPECT_EQ(slice.payload().sourceBuckets.value(0), c.interface ? 10 : 14);
+        }
+    }
+}
+
 TEST(EnvelopeZoneExtractorTest, spaceGatedReadsEachBeamAtItsDataGate)
 {
     ExtractorSettings s = gated();

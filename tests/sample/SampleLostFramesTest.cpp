@@ -109,8 +109,10 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
     ASSERT_NE(view, nullptr);
     view->updatePalette();
     if (c.boxMaster) {
-        // The top and end views take their master gate's zone at the critical update.
-        ASSERT_NE(sampletest::boxRoundTheFirstHole(*open.file, *view, 5.0), nullptr);
+        // The top and end views take their master gate's zone at the critical update. The box lies where the beams
+        // reach at its depths (8 mm to the left would be 0.8 mm beyond the first beam there, which the views draw as
+        // nothing recorded).
+        ASSERT_NE(sampletest::boxRoundTheFirstHole(*open.file, *view, 5.0, nullptr, 7.0), nullptr);
         view->updateParamSysCritical();
         view->updateViewThreadSettings();
     }

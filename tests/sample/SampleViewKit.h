@@ -68,7 +68,8 @@ inline std::unique_ptr<HViewFrame> playingFrame(config::File& file, int subType,
 
 // A box 16 mm wide and 6 mm deep round the sample's first hole, at that level, made the view's master gate; the
 // hole's X comes back in holeX. Null when the change was refused.
-inline session::Box* boxRoundTheFirstHole(config::File& file, HView& owner, double level, double* holeX = nullptr)
+inline session::Box* boxRoundTheFirstHole(config::File& file, HView& owner, double level, double* holeX = nullptr,
+                                          double halfWidth = 8.0)
 {
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     param::Transaction guard;
@@ -82,7 +83,7 @@ inline session::Box* boxRoundTheFirstHole(config::File& file, HView& owner, doub
     const double z = place->point[0u]->scanCoordinate(2);
     auto* box = new session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1, enums::CursorType::BOX,
                                  cursor::MoveProperties(), owner.viewDataDims().viewName);
-    const double xs[] = {x - 8, x - 8, x + 8, x + 8};
+    const double xs[] = {x - halfWidth, x - halfWidth, x + halfWidth, x + halfWidth};
     const double zs[] = {z - 3, z + 3, z - 3, z + 3};
     for (unsigned i = 0; i < 4; ++i) {
         box->point[i]->setScanCoordinate(0, xs[i]);

@@ -17,7 +17,8 @@ BucketStripeMax::BucketStripeMax(const BucketStripe& stripe, const Slice& slice,
 BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Bucket* samples, quint32 count)
 {
     BucketStripeMax best;
-    int bestMagnitude = 0;
+    // Below any: a stripe of zeros names the first bucket it read, not bucket 0 of another place.
+    int bestMagnitude = -1;
     for (const quint32 b : stripe) {
         if (b >= count)
             continue;
@@ -39,7 +40,8 @@ BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Buc
     BucketStripeMax best;
     if (samplesPerBeam == 0)
         return best;
-    int bestMagnitude = 0;
+    // Below any: a stripe of zeros names the first bucket it read, not bucket 0 of another place.
+    int bestMagnitude = -1;
     for (const quint32 b : stripe) {
         if (b >= count)
             continue;

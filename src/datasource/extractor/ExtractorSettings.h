@@ -31,6 +31,8 @@ struct ExtractorSettings : public AbstractStepSettings
     double softGain = 0.0; // dB, applied after extraction
     bool depthMode = false;
     QList<BucketStripe> stripes;
+    // A zone view's stripe that holds no cell of the frame (a place no beam reaches) reads as nothing recorded.
+    bool noCellIsNoData = false;
 };
 
 } // namespace zor::datasource

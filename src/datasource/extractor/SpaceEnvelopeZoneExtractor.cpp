@@ -26,6 +26,7 @@ struct EnvelopePoolHalf
     qint32* buckets = nullptr;
     const QVector<qint32>* interface = nullptr;
     const QList<BucketStripe>* stripes = nullptr;
+    bool noCellIsNoData = false;
     std::shared_ptr<std::promise<void>> done;
     std::atomic<bool> finished{false};
 };
@@ -33,7 +34,8 @@ struct EnvelopePoolHalf
 void envelopePoolHalfRun(EnvelopePoolHalf* half)
 {
     SpaceEnvelopeZoneExtractor::computeStripeMaxima(*half->range, half->group, half->groupCount, half->values,
-                                                    half->buckets, *half->interface, *half->stripes);
+                                                    half->buckets, *half->interface, *half->stripes,
+                                                    half->noCellIsNoData);
     half->finished.store(true, std::memory_order_release);
 }
 
@@ -42,12 +44,18 @@ void envelopePoolHalfRun(EnvelopePoolHalf* half)
 void SpaceEnvelopeZoneExtractor::computeStripeMaxima(const SliceThreadData& range, const hcl::Bucket* group,
                                                      quint32 groupCount, hcl::Bucket* values, qint32* buckets,
                                                      const QVector<qint32>& interface,
-                                                     const QList<BucketStripe>& stripes)
+                                                     const QList<BucketStripe>& stripes, bool noCellIsNoData)
 {
     for (qint32 i = range.firstStripe; i < range.endStripe; ++i) {
         const BucketStripeMax m = interface.isEmpty() ? BucketStripeMax::find(stripes.at(i), group, groupCount)
                                                       : BucketStripeMax::find(stripes.at(i), group, groupCount,
                                                                               interface, quint32(range.samplesPerBeam));
+        // Not a 0 named after bucket 0, a cell of another place.
+        if (noCellIsNoData && m.readNone()) {
+            values[i] = noCellSample;
+            buckets[i] = -1;
+            continue;
+        }
         values[i] = m.first;
         buckets[i] = qint32(m.second);
     }
@@ -90,6 +98,7 @@ void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
     pooledHalf.buckets = buckets;
     pooledHalf.interface = &interface;
     pooledHalf.stripes = &stripes;
+    pooledHalf.noCellIsNoData = s.noCellIsNoData;
     pooledHalf.done = std::make_shared<std::promise<void>>();
     std::future<void> pooledEnded = pooledHalf.done->get_future();
     zor::sync::startPooled(*QThreadPool::globalInstance(), [half = &pooledHalf] {
@@ -102,7 +111,7 @@ void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
             done->set_exception(std::current_exception());
         }
     });
-    computeStripeMaxima(secondHalf, group.samples, count, values, buckets, interface, s.stripes);
+    computeStripeMaxima(secondHalf, group.samples, count, values, buckets, interface, s.stripes, s.noCellIsNoData);
     pooledEnded.get();
     pooledHalf.finished.load(std::memory_order_acquire);
     emit output(result);

@@ -3,6 +3,7 @@
 #include "datasource/cumulator/BucketStripe.h"
 #include "datasource/extractor/Extractor.h"
 #include "datasource/extractor/SliceThreadData.h"
+#include "hcl/Bucket.h"
 
 namespace zor::datasource {
 
@@ -17,6 +18,10 @@ public:
         : Extractor(parent, settings)
     {}
 
+    // A stripe without a cell of the frame, where noCellIsNoData: above full scale, where the views draw nothing
+    // recorded (bucket -1).
+    static constexpr hcl::Bucket noCellSample = 32753;
+
     void input(const zor::hcl::FrameData& frame) override;
     using Extractor::input;
 
@@ -24,7 +29,7 @@ public:
     // stripe; with interface positions each bucket is read moved by its beam's.
     static void computeStripeMaxima(const SliceThreadData& range, const hcl::Bucket* group, quint32 groupCount,
                                     hcl::Bucket* values, qint32* buckets, const QVector<qint32>& interface,
-                                    const QList<BucketStripe>& stripes);
+                                    const QList<BucketStripe>& stripes, bool noCellIsNoData);
 };
 
 } // namespace zor::datasource

@@ -101,6 +101,7 @@ void HView::extractBoxStripes(const param::Transaction&, datasource::ExtractorSe
         for (const config::Scan::InterExitPoint& exit : exits)
             beams.append({exit.startPoint.x(), exit.startPoint.z(), exit.stopPoint.x(), exit.stopPoint.z()});
         settings.stripes = computeBoxStripes(beams, buckets, box, stripes, axis, origin, extent);
+        settings.noCellIsNoData = true;
     } catch (const param::ChildNotFoundException&) {
         settings.stripes.clear();
     }

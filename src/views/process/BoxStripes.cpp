@@ -142,6 +142,59 @@ QVector<HeldBucket> flatBoxBuckets(const QVector<BoxStripeBeam>& beams, unsigned
     return held;
 }
 
+// Whether the triangle t (maybe flat: a segment or a point) and the box [lx, hx] x [lz, hz] meet, edges included:
+// no axis of either separates them.
+bool triangleMeetsBox(const double (&t)[3][2], double lx, double lz, double hx, double hz)
+{
+    const double eps = 1e-9;
+    const auto separates = [&](double nx, double nz) {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (const auto& p : t) {
+            low = std::min(low, nx * p[0] + nz * p[1]);
+            high = std::max(high, nx * p[0] + nz * p[1]);
+        }
+        const double c[4] = {nx * lx + nz * lz, nx * hx + nz * lz, nx * lx + nz * hz, nx * hx + nz * hz};
+        return high < *std::min_element(c, c + 4) - eps || low > *std::max_element(c, c + 4) + eps;
+    };
+    if (separates(1.0, 0.0) || separates(0.0, 1.0))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const double* a = t[k];
+        const double* b = t[(k + 1) % 3];
+        const double nx = a[1] - b[1];
+        const double nz = b[0] - a[0];
+        const double length = std::hypot(nx, nz);
+        if (length > 0.0 && separates(nx / length, nz / length))
+            return false;
+    }
+    return true;
+}
+
+// Whether the beams reach into the box: a beam crosses it, or it lies between two neighbouring beams (the stretch
+// from one to the next, where the picture of the scan shows the nearer beam's echo).
+bool beamsReach(const QVector<BoxStripeBeam>& beams, double lx, double lz, double hx, double hz)
+{
+    const BoxStripeBeam* previous = nullptr;
+    for (const BoxStripeBeam& beam : beams) {
+        if (beam.endX == beam.startX && beam.endZ == beam.startZ)
+            continue;
+        if (!previous) {
+            const double alone[3][2] = {{beam.startX, beam.startZ}, {beam.endX, beam.endZ}, {beam.endX, beam.endZ}};
+            if (triangleMeetsBox(alone, lx, lz, hx, hz))
+                return true;
+        } else {
+            const BoxStripeBeam& p = *previous;
+            const double near[3][2] = {{p.startX, p.startZ}, {p.endX, p.endZ}, {beam.endX, beam.endZ}};
+            const double far[3][2] = {{p.startX, p.startZ}, {beam.endX, beam.endZ}, {beam.startX, beam.startZ}};
+            if (triangleMeetsBox(near, lx, lz, hx, hz) || triangleMeetsBox(far, lx, lz, hx, hz))
+                return true;
+        }
+        previous = &beam;
+    }
+    return false;
+}
+
 } // namespace
 
 QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
@@ -227,9 +280,36 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
     }
     if (firstFilled < 0)
         return result;
-    const double span = alongX ? box.x2 - box.x0 : box.z1 - box.z0;
-    const double start = alongX ? box.x0 : box.z0;
-    const double width = span / stripes;
+    // The stripes as boxStripeOf cuts them.
+    const double start = alongX ? origin : box.z0;
+    const double width = (alongX ? extent : box.z1 - box.z0) / stripes;
+    // A stripe before the first or after the last that holds buckets: where the beams reach into its part of the box
+    // it lies between buckets (the box's edge between a beam inside and one outside) and shows the nearest filled
+    // stripe, as a gap between filled stripes does; beyond the beams' reach, or outside the box, nothing was recorded.
+    for (int j = 0; j < stripes; ++j) {
+        if (j >= firstFilled && j <= lastFilled)
+            continue;
+        double lx = box.x0;
+        double hx = box.x2;
+        double lz = box.z0;
+        double hz = box.z1;
+        if (width > 0.0) {
+            // The stripe [a, b) as boxStripeOf fills it, the last one closed.
+            const double a = start + j * width;
+            const double b = start + (j + 1) * width;
+            double& low = alongX ? lx : lz;
+            double& high = alongX ? hx : hz;
+            if (a > high || (b <= low && j < stripes - 1))
+                continue;
+            low = std::max(low, a);
+            high = std::min(high, b);
+        }
+        // Its inside: a beam that only touches its edge reaches the stripe beside it.
+        const double insetX = (hx - lx) * 1e-6;
+        const double insetZ = (hz - lz) * 1e-6;
+        if (beamsReach(beams, lx + insetX, lz + insetZ, hx - insetX, hz - insetZ))
+            result[j] = result.at(j < firstFilled ? firstFilled : lastFilled);
+    }
     int s = firstFilled + 1;
     while (s < lastFilled) {
         if (!result.at(s).isEmpty()) {

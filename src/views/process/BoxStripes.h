@@ -8,7 +8,8 @@
 // The bucket stripes of a measuring box: the box [x0, x2] x [z0, z1] of a top, end or merged top view is cut
 // into stripes along the view's stripe axis, and each stripe lists the buckets (beam x bucketsPerBeam + bucket)
 // whose centres lie inside the box and inside that stripe; empty stripes between filled ones copy the nearer
-// neighbour.
+// neighbour, and those before the first or after the last filled one the nearest where the beams reach into their
+// part of the box (it lies between beams). A stripe no beam reaches, or outside the box, stays empty.
 struct BoxStripeBox
 {
     double x0 = 0.0;

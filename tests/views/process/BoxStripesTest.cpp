@@ -87,6 +87,78 @@ TEST(BoxStripesTest, stripesBeforeTheFirstAndAfterTheLastFilledOneStayEmpty)
     EXPECT_TRUE(stripes.at(3).isEmpty());
 }
 
+// A stripe before the first or after the last that holds buckets: where the beams reach into its part of the box
+// (between a beam inside the box and one outside it) it lies between buckets and shows the nearest filled stripe,
+// as a gap between filled stripes does; beyond the beams' reach, or outside the box, it stays empty (nothing was
+// recorded there).
+TEST(BoxStripesTest, anEdgeStripeBetweenBeamsShowsTheNearestFilledOneAndOneNoBeamReachesStaysEmpty)
+{
+    // Ten buckets a beam. Vertical beams at X -1, 1 and 3 over Z 0..10; slanted beams from the origin to (10, 10),
+    // (5, 10) and (2, 10), which cross X 4 at Z 4 (bucket 4), Z 8 (bucket 18) and never.
+    const QVector<BoxStripeBeam> vertical = {boxStripesVertical(-1.0), boxStripesVertical(1.0),
+                                             boxStripesVertical(3.0)};
+    const QVector<BoxStripeBeam> slanted = {{0.0, 0.0, 10.0, 10.0}, {0.0, 0.0, 5.0, 10.0}, {0.0, 0.0, 2.0, 10.0}};
+    // A box of full depth holds nine of a vertical beam's ten buckets (as the count rule gives).
+    const BucketStripe one{10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const BucketStripe two{20, 21, 22, 23, 24, 25, 26, 27, 28};
+    struct Case
+    {
+        const char* what;
+        QVector<BoxStripeBeam> beams;
+        BoxStripeBox box;
+        int stripes;
+        int axis;
+        double origin;
+        double extent;
+        QList<BucketStripe> expected;
+    };
+    const Case cases[] = {
+        {"a top view: the box's left edge between beams -1 and 1, its right beyond beam 3",
+         vertical,
+         {0.0, 6.0, 0.0, 10.0},
+         6,
+         0,
+         0.0,
+         6.0,
+         {one, one, two, two, {}, {}}},
+        {"a merged top view: stripes over the beams' span, the box over X 0.5..2.5",
+         vertical,
+         {0.5, 2.5, 0.0, 10.0},
+         5,
+         0,
+         -1.0,
+         5.0,
+         {{}, one, one, one, {}}},
+        {"an end view of a column flat at X 4: above Z 4 no beam reaches it, down to the beams' ends at Z 10 they do",
+         slanted,
+         {4.0, 4.0, 0.0, 10.0},
+         10,
+         2,
+         4.0,
+         0.0,
+         {{}, {}, {}, {}, {4}, {4}, {4}, {18}, {18}, {18}}},
+        {"an end view of a box beside the beams' ends",
+         slanted,
+         {6.0, 8.0, 0.0, 4.0},
+         4,
+         2,
+         6.0,
+         2.0,
+         {{}, {}, {}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<BucketStripe> stripes =
+            computeBoxStripes(c.beams, 10, c.box, c.stripes, c.axis, c.origin, c.extent);
+        ASSERT_EQ(stripes.size(), c.expected.size());
+        for (int s = 0; s < stripes.size(); ++s) {
+            BucketStripe sorted = stripes.at(s);
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, c.expected.at(s)) << "stripe " << s;
+        }
+    }
+}
+
 TEST(BoxStripesTest, anEndViewStripesAlongTheBoxsDepth)
 {
     // Horizontal beams at depths 1 and 7 in a box of depth 0..8 cut in 4: stripes 0 and 3.

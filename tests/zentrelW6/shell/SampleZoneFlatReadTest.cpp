@@ -698,6 +698,109 @@ TEST(SampleZoneFlatReadLayoutsTest, theResourcesHoldLayoutsWithAViewThatReadsAZo
     EXPECT_FALSE(layoutsOfEveryZoneReader().isEmpty());
 }
 
+// A zone flat across holds, at each depth, the cells its column crosses there; above the shallowest beam that
+// reaches the column it holds none. The end view draws that depth as nothing recorded and its cursor there reads no
+// amplitude, not "0.0%" named after a cell of another place.
+TEST_F(SampleZoneFlatReadTest, theEndViewOfAZoneFlatAcrossReadsNoAmplitudeAboveTheBeamsThatReachTheColumn)
+{
+    int tried = 0;
+    for (const QString& layout : layoutsOfEveryZoneReader()) {
+        SCOPED_TRACE(layout.toStdString());
+        const QString source = recording(layout);
+        ASSERT_FALSE(source.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(open(source));
+        window->resize(1280, 1000);
+        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+        QList<HView*> views;
+        ASSERT_TRUE(spin(
+            [&] {
+                views = zoneViews();
+                return !views.isEmpty();
+            },
+            15000));
+        const QString zone = zoneOf(views.first())->objectName();
+        ASSERT_TRUE(spin(
+            [&] {
+                const ZonePlace p = placeOf(zone);
+                return p.x3 > p.x0 && p.z3 > p.z0;
+            },
+            15000));
+        QString why;
+        ASSERT_TRUE(flatten(zone, Flat::Across, why)) << why.toStdString();
+        const ZonePlace p = placeOf(zone);
+        for (HView* view : zoneViews()) {
+            if (view->viewType() != 16)
+                continue;
+            ++tried;
+            SCOPED_TRACE(why.toStdString());
+            zoneView = view;
+            // The shallowest depth a beam crosses the column at.
+            double shallowest = std::numeric_limits<double>::infinity();
+            {
+                param::Transaction guard;
+                const config::Scan* scan = zoneOf(view)->scan();
+                ASSERT_TRUE(scan);
+                const QVector<config::Scan::InterExitPoint> exits = scan->interExitPointList.get();
+                for (const auto& [law, sample] : cellsOfTheLine(p)) {
+                    const math::Point3d& a = exits.at(law).startPoint;
+                    const math::Point3d& b = exits.at(law).stopPoint;
+                    shallowest = std::min(shallowest, a.z() + (p.x0 - a.x()) / (b.x() - a.x()) * (b.z() - a.z()));
+                }
+            }
+            ASSERT_TRUE(std::isfinite(shallowest)) << "beams that cross the column";
+            const double top = std::min(p.z0, p.z3);
+            ASSERT_GT(shallowest - top, 1.0) << "a depth of the zone above the beams that reach its column";
+            // The cursor double clicked at the middle of the scan, on the picture's edge at the zone's top.
+            HViewCursor* own = cursorOf(view, view->cursorManager().currentCursorName());
+            ASSERT_TRUE(own);
+            const QImage picture = raster::settled(view);
+            const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+            double depth = std::nan("");
+            QPoint at;
+            for (const int edge : {1, (scanAcross ? picture.height() : picture.width()) - 2}) {
+                const QPoint click =
+                    scanAcross ? QPoint(picture.width() / 2, edge) : QPoint(edge, picture.height() / 2);
+                doubleClick(view, click);
+                settle(view);
+                param::Transaction guard;
+                session::Cursor* s = session().cursorByName(own->name());
+                if (s->point[0u]->scanCoordinate(2) < top + 0.5) {
+                    depth = s->point[0u]->scanCoordinate(2);
+                    at = pixelOf(own, s->point[0u]);
+                    break;
+                }
+            }
+            ASSERT_FALSE(std::isnan(depth)) << "the cursor at the zone's top";
+            SCOPED_TRACE(QStringLiteral("the cursor at depth %1, the shallowest beam at %2")
+                             .arg(depth)
+                             .arg(shallowest)
+                             .toStdString());
+            const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+            const QImage shown = raster::settled(view);
+            const QPoint under(std::clamp(at.x(), 0, shown.width() - 1), std::clamp(at.y(), 0, shown.height() - 1));
+            EXPECT_EQ(shown.pixel(under) | 0xFF000000u, nodata) << "nothing recorded drawn under the cursor";
+            QString label;
+            const bool none = spin(
+                [&] {
+                    view->cursorManager().refreshCursorsFromData();
+                    own->setVisible(true);
+                    view->widget()->repaint();
+                    param::Transaction guard;
+                    session::Cursor* s = session().cursorByName(own->name());
+                    const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
+                    for (const HViewCursorManager::DrawnLabel& drawn : view->cursorManager().labelsOfLastPaint())
+                        if (drawn.text.startsWith(prefix))
+                            label = drawn.text;
+                    return !label.isEmpty() && !view->isRendering() && !s->peakFound.get().value();
+                },
+                10000);
+            EXPECT_TRUE(none) << "no peak found; the label reads \"" << label.toStdString() << "\"";
+            EXPECT_TRUE(label.endsWith(QStringLiteral("--"))) << label.toStdString();
+        }
+    }
+    EXPECT_GT(tried, 0) << "an end view reading a zone";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SampleZoneFlatReadTest,
     ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()),
