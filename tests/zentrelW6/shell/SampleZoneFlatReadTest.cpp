@@ -9,6 +9,7 @@
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/scan/Scan.h"
+#include "datasource/slice/SampleSearch.h"
 #include "hcl/FrameData.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
@@ -801,6 +802,235 @@ TEST_F(SampleZoneFlatReadTest, theEndViewOfAZoneFlatAcrossReadsNoAmplitudeAboveT
     EXPECT_GT(tried, 0) << "an end view reading a zone";
 }
 
+// A zone narrowed to a strip 2.5 mm wide at the beams' left edge, from the surface to most of their depth: below
+// the depth the beams leave the strip (where they cross its right side) no beam reaches it, and on the merged top
+// view the cells between the lines' strips lie in no line's zone. Every view reading the zone draws such a place as
+// nothing recorded and its cursor there reads no amplitude (not "0.0%" named after bucket 0, a cell of another
+// place); where the beams reach, at the strip's edges between beams too, it reads a cell of the zone with the
+// amplitude the recording holds there, and no recorded position draws as nothing recorded.
+// One case a layout (the zone's shape is not a parameter here).
+class SampleZoneReachTest : public SampleZoneFlatReadTest
+{
+};
+
+TEST_P(SampleZoneReachTest, aZonePastTheBeamsReadsNothingThereAndACellOfTheZoneWhereTheyReach)
+{
+    int readNone = 0;
+    int readCell = 0;
+    {
+        const QString layout = std::get<0>(GetParam());
+        SCOPED_TRACE(layout.toStdString());
+        const QString source = recording(layout);
+        ASSERT_FALSE(source.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(open(source));
+        window->resize(1280, 1000);
+        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+        QList<HView*> views;
+        ASSERT_TRUE(spin(
+            [&] {
+                views = zoneViews();
+                return !views.isEmpty();
+            },
+            15000));
+        const QString zone = zoneOf(views.first())->objectName();
+        ASSERT_TRUE(spin(
+            [&] {
+                const ZonePlace p = placeOf(zone);
+                return p.x3 > p.x0 && p.z3 > p.z0;
+            },
+            15000));
+        // The strip, and the depth the beams leave it at: the deepest crossing of its right side.
+        ZonePlace strip;
+        double reach = -std::numeric_limits<double>::infinity();
+        {
+            param::Transaction guard;
+            session::Cursor* c = session().cursorByName(zone);
+            ASSERT_TRUE(c && c->scan());
+            const QVector<config::Scan::InterExitPoint> exits = c->scan()->interExitPointList.get();
+            ASSERT_FALSE(exits.isEmpty());
+            double left = std::numeric_limits<double>::infinity();
+            double deepest = 0.0;
+            for (const auto& e : exits) {
+                left = std::min({left, e.startPoint.x(), e.stopPoint.x()});
+                deepest = std::max({deepest, e.startPoint.z(), e.stopPoint.z()});
+            }
+            strip = {left, left + 2.5, 0.0, 0.8 * deepest};
+            for (const auto& e : exits) {
+                const double ax = e.startPoint.x();
+                const double bx = e.stopPoint.x();
+                if (ax == bx || (strip.x3 - ax) * (strip.x3 - bx) > 0.0)
+                    continue;
+                reach = std::max(reach,
+                                 e.startPoint.z() + (strip.x3 - ax) / (bx - ax) * (e.stopPoint.z() - e.startPoint.z()));
+            }
+            ASSERT_TRUE(std::isfinite(reach)) << "beams that cross the strip's right side";
+            ASSERT_GT(strip.z3 - reach, 2.0) << "depths of the strip below the beams";
+            const double xs[] = {strip.x0, strip.x0, strip.x3, strip.x3};
+            const double zs[] = {strip.z0, strip.z3, strip.z0, strip.z3};
+            for (unsigned i = 0; i < 4; ++i) {
+                c->point[i]->setScanCoordinate(0, xs[i]);
+                c->point[i]->setScanCoordinate(2, zs[i]);
+            }
+            ASSERT_TRUE(guard.validateAndCommitOrCancel()) << "the zone narrowed";
+        }
+        SCOPED_TRACE(QStringLiteral("the zone X %1..%2, Z %3..%4, the beams leave it below Z %5")
+                         .arg(strip.x0)
+                         .arg(strip.x3)
+                         .arg(strip.z0)
+                         .arg(strip.z3)
+                         .arg(reach)
+                         .toStdString());
+        for (HView* view : zoneViews()) {
+            const int type = view->viewType();
+            SCOPED_TRACE(QStringLiteral("view type %1").arg(type).toStdString());
+            zoneView = view;
+            const bool merged = type == 37;
+            const bool depthAcross = type == 16;
+            HViewCursor* own = cursorOf(view, view->cursorManager().currentCursorName());
+            ASSERT_TRUE(own);
+            const QImage picture = raster::settled(view);
+            const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+            HViewFrame* frame = frameOf(view);
+            ASSERT_TRUE(frame);
+            const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+            const Ruler* alongRuler =
+                scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
+                           : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
+            const Ruler* acrossRuler =
+                scanAcross ? (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler())
+                           : (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler());
+            double first = 0.0;
+            double step = 1.0;
+            {
+                param::Transaction guard;
+                const config::EncodersConfig& encoders = file()->config().encoders();
+                first = encoders.scanAxis.firstFramePos.get().value();
+                step = encoders.scanAxis.step.get().value();
+            }
+            const QSet<int> recorded = raster::recordedPositions(file(), raster().lines()).value(0);
+            const int along = scanAcross ? picture.width() : picture.height();
+            const int across = scanAcross ? picture.height() : picture.width();
+            QVector<int> inside;
+            for (int a = 0; a < along; ++a) {
+                const int f =
+                    int(std::lround((raster::rulerAt(alongRuler, view->widget(), a, scanAcross) - first) / step));
+                if (recorded.contains(f - 1) && recorded.contains(f) && recorded.contains(f + 1))
+                    inside.append(a);
+            }
+            ASSERT_FALSE(inside.isEmpty()) << "pixels over the positions line 1 recorded";
+            // The pixel across whose ruler value lies nearest to v.
+            const auto acrossAt = [&](double v) {
+                int best = 0;
+                for (int b = 1; b < across; ++b)
+                    if (std::fabs(raster::rulerAt(acrossRuler, view->widget(), b, !scanAcross) - v) <
+                        std::fabs(raster::rulerAt(acrossRuler, view->widget(), best, !scanAcross) - v))
+                        best = b;
+                return best;
+            };
+            if (!merged && !depthAcross) {
+                // The top view: the beams reach the whole strip near the surface.
+                int lost = 0;
+                for (const int a : inside)
+                    for (int b = 0; b < across; ++b)
+                        lost += (picture.pixel(scanAcross ? a : b, scanAcross ? b : a) | 0xFF000000u) == nodata ? 1 : 0;
+                EXPECT_EQ(lost, 0) << "pixels over recorded positions drawn as nothing recorded";
+            }
+            // Places across to read at: past the beams (below them on the end view, between the lines' strips on the
+            // merged top view: line 1 covers X up to the strip's right side, line 2 from 10 mm further), and where
+            // they reach, at the strip's edges.
+            struct Place
+            {
+                double across;
+                bool reached;
+            };
+            QVector<Place> places;
+            if (depthAcross)
+                places = {{strip.z3 - 0.5, false}, {std::min(1.0, reach / 2), true}};
+            else if (merged)
+                places = {{strip.x3 + 3.0, false}, {(strip.x0 + strip.x3) / 2, true}};
+            else
+                places = {{strip.x0 + 0.2, true}, {strip.x3 - 0.2, true}};
+            for (const Place& place : places) {
+                const QPoint click = scanAcross ? QPoint(inside.at(inside.size() / 2), acrossAt(place.across))
+                                                : QPoint(acrossAt(place.across), inside.at(inside.size() / 2));
+                SCOPED_TRACE(QStringLiteral("double clicked at %1 across (pixel %2,%3)")
+                                 .arg(place.across)
+                                 .arg(click.x())
+                                 .arg(click.y())
+                                 .toStdString());
+                doubleClick(view, click);
+                settle(view);
+                double at = std::nan("");
+                QPoint under;
+                {
+                    param::Transaction guard;
+                    session::Cursor* s = session().cursorByName(own->name());
+                    ASSERT_TRUE(s && s->pointQty.get().value() == 1);
+                    at = depthAcross ? s->point[0u]->scanCoordinate(2)
+                                     : s->point[0u]->scanCoordinate(0) + (merged ? s->point[0u]->indexEncoder() : 0.0);
+                    under = pixelOf(own, s->point[0u]);
+                }
+                SCOPED_TRACE(QStringLiteral("the cursor at %1 across").arg(at).toStdString());
+                ASSERT_LT(std::fabs(at - place.across), 1.0) << "the cursor where it was clicked";
+                const QImage shown = raster::settled(view, false);
+                const QPoint pixel(std::clamp(under.x(), 0, shown.width() - 1),
+                                   std::clamp(under.y(), 0, shown.height() - 1));
+                QString label;
+                Peak peak;
+                bool found = false;
+                const bool drawn = spin(
+                    [&] {
+                        view->cursorManager().refreshCursorsFromData();
+                        own->setVisible(true);
+                        view->widget()->repaint();
+                        param::Transaction guard;
+                        session::Cursor* s = session().cursorByName(own->name());
+                        const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
+                        label.clear();
+                        for (const HViewCursorManager::DrawnLabel& d : view->cursorManager().labelsOfLastPaint())
+                            if (d.text.startsWith(prefix))
+                                label = d.text;
+                        found = s->peakFound.get().value();
+                        peak = {s->peak.amplitude(),      s->peak.indexFrame(), s->peak.scanFrame(),
+                                s->peak.focalLaw(),       s->peak.sample(),     s->peak.scanCoordinate(0),
+                                s->peak.scanCoordinate(2)};
+                        return !label.isEmpty() && !view->isRendering() && found == place.reached &&
+                               label.endsWith(place.reached ? "%" : "--");
+                    },
+                    10000);
+                SCOPED_TRACE(("the label \"" + label + "\"").toStdString());
+                EXPECT_TRUE(drawn) << (place.reached ? "a reading" : "no reading");
+                if (!place.reached) {
+                    ++readNone;
+                    EXPECT_FALSE(found) << "no peak";
+                    // The merged views draw a cell no line's data reached as their empty cell.
+                    const QRgb none =
+                        merged
+                            ? view->viewState().colorTable.value(paletteIndex16Bits(datasource::SampleSearch::noData)) |
+                                  0xFF000000u
+                            : nodata;
+                    EXPECT_EQ(shown.pixel(pixel) | 0xFF000000u, none) << "nothing recorded drawn under the cursor";
+                    continue;
+                }
+                ++readCell;
+                EXPECT_NE(shown.pixel(pixel) | 0xFF000000u, nodata) << "a recorded place drawn under the cursor";
+                const double number = raster::leadingNumber(label.mid(label.indexOf(QStringLiteral(": ")) + 2));
+                ASSERT_FALSE(std::isnan(number)) << "a number";
+                EXPECT_NEAR(number, recordedAmplitude(peak.indexFrame, peak.scanFrame, peak.law, peak.sample), 0.051)
+                    << "the recording's amplitude on its peak's cell, line " << peak.indexFrame + 1 << ", scan frame "
+                    << peak.scanFrame + 1 << ", beam " << peak.law + 1 << ", sample " << peak.sample;
+                // A cell of the zone: inside it, give or take a bucket's stretch.
+                EXPECT_GT(peak.x, strip.x0 - 0.5);
+                EXPECT_LT(peak.x, strip.x3 + 0.5);
+                EXPECT_GT(peak.z, strip.z0 - 0.5);
+                EXPECT_LT(peak.z, strip.z3 + 0.5);
+            }
+        }
+    }
+    EXPECT_GT(readNone, 0) << "places past the beams read";
+    EXPECT_GT(readCell, 0) << "places the beams reach read";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SampleZoneFlatReadTest,
     ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()),
@@ -811,6 +1041,13 @@ INSTANTIATE_TEST_SUITE_P(
                (flat == Flat::Across ? "_across"
                 : flat == Flat::Down ? "_down"
                                      : "_point");
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SampleZoneReachTest,
+    ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()), ::testing::Values(Flat::Both)),
+    [](const ::testing::TestParamInfo<std::tuple<QString, Flat>>& info) {
+        return std::get<0>(info.param).section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });
 
 } // namespace zoneflatread
