@@ -18,14 +18,13 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/Ruler.h"
-#include "views/draw/HLabelDisplay.h"
-#include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/shell/CursorLineKit.h"
 #include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -34,7 +33,6 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +52,8 @@ namespace cursorlabelframe {
 using namespace zor;
 using shelltest::spin;
 namespace raster = shelltest::raster;
+using raster::Marked;
+using raster::scanLabelOf;
 
 // The layouts of a folder of the resources, in name order.
 QStringList layoutsIn(const QString& folder)
@@ -96,39 +96,6 @@ QStringList layoutsOfEveryViewType(const QStringList& paths)
     }
     return chosen;
 }
-
-// The label display of a cursor that reads its place along the scan (scan position or frame), or null.
-HSinglePositionDisplay* scanLabelOf(HViewCursor* cursor)
-{
-    for (HLabelDisplay* display : {cursor->horizontalDisplay(), cursor->verticalDisplay()})
-        if (auto* single = dynamic_cast<HSinglePositionDisplay*>(display))
-            if (single->kind() == enums::Axis::SCAN_ENCODER || single->kind() == enums::Axis::FRAME)
-                return single;
-    return nullptr;
-}
-
-// A view's extraction cursor (the one other views are extracted from), when its labels read the scan.
-struct Marked
-{
-    HView* view = nullptr;
-    HViewCursor* cursor = nullptr;
-};
-
-// What the picture shows of the cursor: its label along the scan as drawn, and where its line stands.
-struct Shown
-{
-    QString text;
-    // Of the label's glyph pixels, those the screen shows black.
-    int glyphs = 0;
-    int black = 0;
-    // The line's middle across the scan axis on the picture (-1 when no line of the cursor's colour is found), the
-    // ruler's reading there, and the cursor's own pixel.
-    double line = -1;
-    double ruler = std::nan("");
-    // What a pixel is worth on that ruler.
-    double rulerPixel = 0;
-    int pixel = -1;
-};
 
 class SampleCursorLabelFrameTest : public ::testing::Test
 {
@@ -177,25 +144,7 @@ protected:
         raster::frameBars(window, indexBar, scanBar);
     }
 
-    // Every view of the window whose extraction cursor reads the scan in a label, that cursor made the view's current
-    // one (only the current cursor draws its labels along the axes).
-    QList<Marked> markedViews() const
-    {
-        QList<Marked> found;
-        for (HView* view : shelltest::viewsOf<HView>(window)) {
-            HViewCursorManager& cursors = view->cursorManager();
-            for (int i = 0; i < cursors.count(); ++i) {
-                HViewCursor* cursor = cursors.cursorAt(i);
-                if (!cursor || cursor->cursorType() != enums::CursorType::CARTESIAN_EXTRACTOR)
-                    continue;
-                if (cursors.currentCursor() != cursor)
-                    cursors.setCurrentCursor(i);
-                if (scanLabelOf(cursor))
-                    found.append({view, cursor});
-            }
-        }
-        return found;
-    }
+    QList<Marked> markedViews() const { return raster::markedViews(window); }
 
     session::Session& session() const
     {
@@ -227,117 +176,17 @@ protected:
     // The frame the bar stands on (from 0), -1 without a bar.
     int barFrame() const { return scanBar ? int(std::lround(scanBar->spinBox()->value())) - 1 : -1; }
 
-    // What the view's picture shows of the cursor now.
-    Shown shownOf(const Marked& marked) const
-    {
-        Shown read;
-        HSinglePositionDisplay* label = scanLabelOf(marked.cursor);
-        if (!label)
-            return read;
-        {
-            param::Transaction guard;
-            session::Cursor* own = session().cursorByName(marked.cursor->name());
-            if (!own)
-                return read;
-            read.text = label->text(*own);
-        }
-        const QImage screen = shelltest::onScreen(marked.view->widget());
-        if (screen.isNull())
-            return read;
-        for (const HViewCursorManager::DrawnLabel& drawn : marked.view->cursorManager().labelsOfLastPaint()) {
-            if (drawn.text != read.text)
-                continue;
-            QImage alone(screen.size(), QImage::Format_ARGB32);
-            alone.fill(Qt::transparent);
-            {
-                QPainter painter(&alone);
-                HLabelDisplay::drawLabel(&painter, drawn.origin.x(), drawn.origin.y(), drawn.text);
-            }
-            for (int y = 0; y < alone.height(); ++y)
-                for (int x = 0; x < alone.width(); ++x)
-                    if (alone.pixel(x, y) == 0xFF000000u) {
-                        ++read.glyphs;
-                        if ((screen.pixel(x, y) | 0xFF000000u) == 0xFF000000u)
-                            ++read.black;
-                    }
-            break;
-        }
-        // The lines across the scan axis: runs of rows (or columns) most of whose pixels carry the cursor's colour,
-        // a run a gap of two apart at the most (the cursor draws its two coloured lines either side of its middle).
-        // The line is the run's middle nearest the cursor's pixel.
-        const bool scanAcross = label->direction() == 0;
-        const QRgb colour = marked.cursor->color() | 0xFF000000u;
-        const int length = scanAcross ? screen.height() : screen.width();
-        const int lines = scanAcross ? screen.width() : screen.height();
-        const int pixel = scanAcross ? marked.cursor->position().x() : marked.cursor->position().y();
-        int runFirst = -1;
-        int runLast = -1;
-        const auto endRun = [&] {
-            if (runFirst < 0)
-                return;
-            const double middle = (runFirst + runLast) / 2.0;
-            if (read.line < 0 || std::abs(middle - pixel) < std::abs(read.line - pixel))
-                read.line = middle;
-            runFirst = -1;
-        };
-        for (int i = 0; i < lines; ++i) {
-            int coloured = 0;
-            for (int j = 0; j < length; ++j)
-                if ((screen.pixel(scanAcross ? i : j, scanAcross ? j : i) | 0xFF000000u) == colour)
-                    ++coloured;
-            if (coloured * 2 <= length)
-                continue;
-            if (runFirst >= 0 && i - runLast > 2)
-                endRun();
-            if (runFirst < 0)
-                runFirst = i;
-            runLast = i;
-        }
-        endRun();
-        read.pixel = pixel;
-        HViewFrame* frame = raster::frameOfView(window, marked.view);
-        if (frame && read.line >= 0) {
-            Ruler* ruler = scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
-                                      : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
-            if (ruler && ruler->isVisible()) {
-                read.ruler = raster::rulerAt(ruler, marked.view->widget(), read.line, scanAcross);
-                read.rulerPixel =
-                    std::abs(raster::rulerAt(ruler, marked.view->widget(), read.line + 1, scanAcross) - read.ruler);
-            }
-        }
-        return read;
-    }
-
     // After a move: every marked view's cursor stands on the frame the bar names (without a bar, on the frame its
     // own point names), its label reads that frame's place and is drawn so, and its line stands there on the ruler.
     void expectOnTheBarsFrame(const QList<Marked>& marked, const char* way)
     {
         for (const Marked& one : marked) {
             SCOPED_TRACE(std::string(one.view->metaObject()->className()) + " after " + way);
-            // The file's current cursor, as a click on it makes it, which its view draws in its colour (again while
-            // waiting, should a click before have chosen another one late).
-            const auto makeCurrent = [&] {
-                one.view->cursorManager().setCurrentCursor(one.view->cursorManager().indexOfCursor(one.cursor->name()));
-            };
-            makeCurrent();
-            const auto current = [&] {
-                param::Transaction guard;
-                session::Cursor* own = session().cursorByName(one.cursor->name());
-                return own && own->isCurrent.get().value();
-            };
             const auto expected = [&] { return placeOfFrame(barFrame() >= 0 ? barFrame() : frameOf(one.cursor)); };
-            Shown read;
-            spin(
-                [&] {
-                    QCoreApplication::processEvents();
-                    if (!current())
-                        makeCurrent();
-                    read = shownOf(one);
-                    return current() && !one.view->isRendering() && read.text == expected() &&
-                           (barFrame() < 0 || frameOf(one.cursor) == barFrame()) && read.glyphs > 0 &&
-                           read.black == read.glyphs && read.line >= 0 && std::abs(read.line - read.pixel) <= 1;
-                },
-                15000);
+            const raster::DrawnCursor read =
+                raster::drawnAsCurrent(window, session(), one, [&](const raster::DrawnCursor& drawn) {
+                    return drawn.text == expected() && (barFrame() < 0 || frameOf(one.cursor) == barFrame());
+                });
             const QString place = expected();
             if (barFrame() >= 0)
                 EXPECT_EQ(frameOf(one.cursor), barFrame()) << "the cursor on the bar's frame";
@@ -363,10 +212,7 @@ protected:
         ASSERT_FALSE(marked.isEmpty()) << "a view whose extraction cursor reads the scan";
         // Every view with an axis along the scan is among them.
         for (HView* view : shelltest::viewsOf<HView>(window)) {
-            const auto alongScan = [](const cursor::Axis& axis) {
-                return axis.type() == enums::Axis::SCAN_ENCODER || axis.type() == enums::Axis::FRAME;
-            };
-            if (alongScan(view->horizontalAxis()) || alongScan(view->verticalAxis()))
+            if (raster::showsTheScan(view))
                 EXPECT_TRUE(std::any_of(marked.cbegin(), marked.cend(), [&](const Marked& m) { return m.view == view; }))
                     << view->metaObject()->className() << " shows the scan without an extraction cursor reading it";
         }
