@@ -358,6 +358,12 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
             }
             break;
         }
+        case enums::Axis::FRAME:
+            // Frames counted from 1, as the Scan Frame bar and the cursors' labels count them: frame n's column
+            // starts at n, as an encoded frame's starts at its position.
+            start += 1.0f;
+            stop += 1.0f;
+            break;
         default:
             break;
         }

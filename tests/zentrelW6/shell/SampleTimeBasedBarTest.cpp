@@ -1,7 +1,10 @@
 // The Scan Frame bar on a recording counted in time moves the same cursors as on the recording encoded along one
 // line, in every standard layout of a phased-array scan and of a TOFD scan: each cursor of each view that stands on
 // the bar's frame on the encoded recording stands on it on the time-based one, where the views place the cursors by
-// their frame. The report's measurement rows name the bar's frame where the encoded recording's name its position.
+// their frame. What the user sees follows: each view that shows one frame draws the picture it draws of that frame
+// on the encoded recording (not the first frame's), and each view of the frames draws its cursor's line where the
+// encoded one stands against its ruler, at the frame the bar and the cursor's label name. The report's measurement
+// rows name the bar's frame where the encoded recording's name its position.
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "param/Transaction.h"
@@ -11,12 +14,14 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
+#include "zentrelW6/shell/CursorLineKit.h"
 #include "zentrelW6/shell/CutRasterKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QPair>
 #include <QRegularExpression>
 
@@ -35,12 +40,13 @@ using shelltest::spin;
 namespace raster = shelltest::raster;
 using Setup = enums::Encoder::Setup;
 
-// The layouts are swept in slices, each a case of its own, to keep a case's time short on a loaded machine.
-constexpr int slices = 3;
+// The layouts are swept in slices, each a case of its own, to keep a case's time short on a loaded machine; a third
+// of them in each of three suites, which keeps a suite's time short too.
+constexpr int slices = 15;
 // The frame the bar is set to, counted from 0: inside the recordings' 301 positions, away from either end.
 constexpr quint64 barFrame = 100;
 
-class SampleTimeBasedBarTest : public ::testing::TestWithParam<int>
+class SampleTimeBasedBarTest : public raster::Window<::testing::TestWithParam<int>>
 {
 protected:
     static void SetUpTestSuite()
@@ -64,11 +70,6 @@ protected:
         delete folder;
         folder = nullptr;
         recorded.clear();
-    }
-    void TearDown() override
-    {
-        shown.expectNone();
-        shelltest::closeEveryWindowAndFile();
     }
 
     // A kind of scan: its folder of standard layouts in the program's resources and the recording it is made of.
@@ -99,9 +100,8 @@ protected:
     std::map<QString, bool> cursorsOnFrame(quint64 frame) const
     {
         param::Transaction guard;
-        auto& session = static_cast<session::Session&>(shelltest::fileWithId(window->fileId())->session());
         std::map<QString, bool> on;
-        for (param::Param* child : static_cast<param::Param&>(session.cursors).children()) {
+        for (param::Param* child : static_cast<param::Param&>(session().cursors).children()) {
             auto* cursor = dynamic_cast<session::Cursor*>(child);
             if (!cursor || cursor->pointQty.get().value() == 0)
                 continue;
@@ -158,8 +158,8 @@ protected:
                        std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
             },
             15000);
-        if (!ready) {
-            why = QStringLiteral("no view");
+        if (!ready || !raster::viewsAtTheirSize(shelltest::viewsOf<HView>(window), 15000)) {
+            why = QStringLiteral("no view drawn at its size");
             return false;
         }
         bar = raster::barNamed(window, QStringLiteral("Scan Frame"));
@@ -170,42 +170,186 @@ protected:
         return true;
     }
 
+    // The views of the window that show one frame.
+    QList<HView*> oneFrameViews() const
+    {
+        QList<HView*> views = shelltest::viewsOf<HView>(window);
+        views.erase(std::remove_if(views.begin(), views.end(), &raster::showsTheScan), views.end());
+        return views;
+    }
+    // A view's name in a failure: its class and its place among the window's views, which both shapes open alike.
+    QString nameOf(HView* view) const
+    {
+        return QStringLiteral("%1 #%2")
+            .arg(QLatin1String(view->metaObject()->className()))
+            .arg(shelltest::viewsOf<HView>(window).indexOf(view));
+    }
+    // The picture of a view that shows one frame once it draws the frame's echoes and stands still, its cursors
+    // hidden (lines over the A-scan's trace hide some of it).
+    static QImage framePicture(HView* view)
+    {
+        shelltest::hideCursors(view);
+        spin(
+            [&] {
+                QCoreApplication::processEvents();
+                return raster::echoPixels(view, shelltest::onScreen(view->widget())) > 0;
+            },
+            15000);
+        return raster::settled(view, false);
+    }
+    // The place along the scan of the frame (from 0) as the cursors' labels name it: its scan position on an encoded
+    // recording, its number counted from 1 on a time-based one; and the step from one frame to the next.
+    void placeOf(quint64 frame, double& place, double& step) const
+    {
+        param::Transaction guard;
+        const config::EncodersConfig& encoders = file()->config().encoders();
+        if (encoders.setup.get().value() == Setup::TIME_BASED) {
+            place = double(frame + 1);
+            step = 1.0;
+            return;
+        }
+        step = encoders.scanAxis.step.get().value();
+        place = encoders.scanAxis.firstFramePos.get().value() + double(frame) * step;
+    }
+
+    // Each view of the frames draws its extraction cursor's line on the frame, where the cursor stands, its label
+    // drawn whole naming the frame's place, the view's ruler there reading the place within half a frame (or the
+    // pixel the line is drawn on, where a pixel is worth more). The ruler's reading at the line, in frames past the
+    // place, by view and cursor; failures for what is not drawn so.
+    std::map<QString, double> linesOnFrame(quint64 frame, QStringList& failures)
+    {
+        double place = 0.0;
+        double step = 1.0;
+        placeOf(frame, place, step);
+        const QList<raster::Marked> marked = raster::markedViews(window);
+        for (HView* view : shelltest::viewsOf<HView>(window))
+            if (raster::showsTheScan(view) &&
+                std::none_of(marked.cbegin(), marked.cend(), [&](const raster::Marked& m) { return m.view == view; }))
+                failures << nameOf(view) + QStringLiteral(" shows the scan without an extraction cursor reading it");
+        std::map<QString, double> offsets;
+        for (const raster::Marked& one : marked) {
+            const QString name =
+                nameOf(one.view) + QStringLiteral(" cursor %1").arg(one.view->cursorManager().indexOfCursor(one.cursor->name()));
+            const auto standsOnFrame = [&] {
+                param::Transaction guard;
+                session::Cursor* own = session().cursorByName(one.cursor->name());
+                return own && own->pointQty.get().value() > 0 && quint64(own->point[0u]->scanFrame()) == frame;
+            };
+            const raster::DrawnCursor read =
+                raster::drawnAsCurrent(window, session(), one, [&](const raster::DrawnCursor& drawn) {
+                    return standsOnFrame() && std::abs(raster::leadingNumber(drawn.text) - place) < 1e-6 &&
+                           !std::isnan(drawn.ruler);
+                });
+            const QString where = QStringLiteral("%1 on frame %2: ").arg(name).arg(frame + 1);
+            if (!standsOnFrame())
+                failures << where + QStringLiteral("the cursor stands elsewhere");
+            if (std::abs(raster::leadingNumber(read.text) - place) >= 1e-6 || read.glyphs == 0 ||
+                read.black != read.glyphs)
+                failures << where + QStringLiteral("its label reads \"%1\" (%2 of %3 glyph pixels drawn), not %4")
+                                        .arg(read.text)
+                                        .arg(read.black)
+                                        .arg(read.glyphs)
+                                        .arg(place);
+            if (read.line < 0 || std::abs(read.line - read.pixel) > 1) {
+                failures << where + QStringLiteral("its line is drawn at %1, the cursor at pixel %2")
+                                        .arg(read.line)
+                                        .arg(read.pixel);
+                continue;
+            }
+            if (std::isnan(read.ruler) || std::abs(read.ruler - place) > std::max(step / 2, read.rulerPixel)) {
+                failures << where + QStringLiteral("its line reads %1 on the ruler, the label %2").arg(read.ruler).arg(place);
+                continue;
+            }
+            offsets[name] = (read.ruler - place) / step;
+        }
+        return offsets;
+    }
+
     static inline QTemporaryDir* folder = nullptr;
     static inline std::map<std::pair<QString, int>, QString> recorded;
     static inline QString failure;
-    QTemporaryDir copy;
-    raster::UnexpectedMessages shown;
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
     QDoubleSpinBox* bar = nullptr;
 };
 
-TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedRecording)
+TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsAndPicturesItMovesOnAnEncodedRecording)
 {
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const QList<QPair<QString, QString>> all = layouts();
     ASSERT_GE(all.size(), 10) << "the program's phased-array and TOFD layouts";
     int swept = 0;
+    int pictures = 0;
+    int lines = 0;
     QStringList failures;
     for (int i = GetParam(); i < all.size(); i += slices) {
         const QString& family = all.at(i).first;
         const QString& layout = all.at(i).second;
         SCOPED_TRACE(layout.toStdString());
         std::map<int, std::map<QString, bool>> on;
+        // On the encoded recording: the pictures of the views that show one frame, on the first frame and on the
+        // bar's; where the lines of the views of the frames read on their rulers.
+        std::map<int, QImage> firstFrame;
+        std::map<int, QImage> barsFrame;
+        std::map<int, std::map<QString, double>> offsets;
         QString why;
         for (int shape : {int(Setup::SCAN_AXIS_ONLY), int(Setup::TIME_BASED)}) {
             if (!openIn(family, shape, layout, why))
                 break;
             {
                 param::Transaction guard;
-                ASSERT_EQ(int(shelltest::fileWithId(window->fileId())->config().encoders().setup.get().value()), shape);
+                ASSERT_EQ(int(file()->config().encoders().setup.get().value()), shape);
             }
+            const QList<HView*> oneFrame = oneFrameViews();
+            const QList<HView*> views = shelltest::viewsOf<HView>(window);
+            if (shape == Setup::SCAN_AXIS_ONLY)
+                for (HView* view : oneFrame)
+                    firstFrame[views.indexOf(view)] = framePicture(view);
             bar->setValue(double(barFrame + 1));
             ASSERT_EQ(quint64(bar->value()), barFrame + 1);
             if (shape == Setup::SCAN_AXIS_ONLY)
                 on[shape] = settledOnFrame(barFrame);
             else
                 spin([&] { return (on[shape] = cursorsOnFrame(barFrame)) == on.at(Setup::SCAN_AXIS_ONLY); }, 10000);
+            QStringList drawn;
+            offsets[shape] = linesOnFrame(barFrame, drawn);
+            for (const QString& f : drawn)
+                failures << QStringLiteral("%1, %2: %3")
+                                .arg(layout, shape == Setup::TIME_BASED ? QStringLiteral("time-based")
+                                                                        : QStringLiteral("encoded"),
+                                     f);
+            for (HView* view : oneFrame) {
+                const int at = views.indexOf(view);
+                if (shape == Setup::SCAN_AXIS_ONLY) {
+                    barsFrame[at] = framePicture(view);
+                    if (barsFrame[at] == firstFrame[at])
+                        failures << QStringLiteral("%1: %2 draws the same picture on frame %3 as on frame 1")
+                                        .arg(layout, nameOf(view))
+                                        .arg(barFrame + 1);
+                    continue;
+                }
+                // The frame the encoded view drew, pixel for pixel.
+                ++pictures;
+                const auto found = barsFrame.find(at);
+                if (found == barsFrame.cend()) {
+                    failures << QStringLiteral("%1: %2 is not on the encoded recording").arg(layout, nameOf(view));
+                    continue;
+                }
+                shelltest::hideCursors(view);
+                QImage shownNow;
+                spin(
+                    [&] {
+                        QCoreApplication::processEvents();
+                        shownNow = shelltest::onScreen(view->widget());
+                        return shownNow == found->second && !view->isRendering();
+                    },
+                    15000);
+                if (shownNow != found->second)
+                    failures << QStringLiteral("%1: %2 on the time-based recording at frame %3 draws %4 pixels "
+                                               "otherwise than the encoded one there, %5 otherwise than on frame 1")
+                                    .arg(layout, nameOf(view))
+                                    .arg(barFrame + 1)
+                                    .arg(shelltest::differingPixels(shownNow, found->second))
+                                    .arg(shelltest::differingPixels(shownNow, firstFrame[at]));
+            }
         }
         if (on.size() < 2) {
             // A layout without a Scan Frame bar on the encoded recording has none to follow.
@@ -228,12 +372,31 @@ TEST_P(SampleTimeBasedBarTest, theScanFrameBarMovesTheCursorsItMovesOnAnEncodedR
                                 .arg(layout, name, standing ? QStringLiteral("is not on") : QStringLiteral("is on"))
                                 .arg(barFrame + 1);
         }
+        // The line stands against the ruler where the encoded one stands, frame for frame: a ruler that counts the
+        // frames otherwise than the label puts the line a frame off.
+        for (const auto& [name, offset] : offsets.at(Setup::SCAN_AXIS_ONLY)) {
+            ++lines;
+            const auto found = offsets.at(Setup::TIME_BASED).find(name);
+            if (found == offsets.at(Setup::TIME_BASED).cend())
+                failures << QStringLiteral("%1: %2 draws no line on the time-based recording").arg(layout, name);
+            else if (std::abs(found->second - offset) > 0.05)
+                failures << QStringLiteral("%1: %2's line stands %3 frames past frame %4 on the time-based "
+                                           "recording's ruler, %5 past it on the encoded one")
+                                .arg(layout, name)
+                                .arg(found->second, 0, 'f', 2)
+                                .arg(barFrame + 1)
+                                .arg(offset, 0, 'f', 2);
+        }
     }
     EXPECT_GT(swept, 0) << "no layout of the slice has a Scan Frame bar";
-    EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
+    EXPECT_GT(pictures, 0) << "a view of one frame compared";
+    EXPECT_GT(lines, 0) << "a view of the frames' line compared";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures:\n" << qPrintable(failures.join(QLatin1Char('\n')));
 }
 
-INSTANTIATE_TEST_SUITE_P(Slices, SampleTimeBasedBarTest, ::testing::Range(0, slices));
+INSTANTIATE_TEST_SUITE_P(FirstSlices, SampleTimeBasedBarTest, ::testing::Range(0, slices / 3));
+INSTANTIATE_TEST_SUITE_P(MiddleSlices, SampleTimeBasedBarTest, ::testing::Range(slices / 3, slices * 2 / 3));
+INSTANTIATE_TEST_SUITE_P(LastSlices, SampleTimeBasedBarTest, ::testing::Range(slices * 2 / 3, slices));
 
 // The report's measurement rows by the row's name ("4: S1 C-Scan/E4"), each with its cells.
 std::map<QString, QString> measurementRows(const QString& report)
@@ -290,7 +453,7 @@ TEST_P(SampleTimeBasedReportTest, theMeasurementRowsNameTheBarsFrameWhereTheEnco
         ASSERT_TRUE(openIn(QStringLiteral("1pa"), shape, layout, why)) << why.toStdString();
         if (shape == Setup::SCAN_AXIS_ONLY) {
             param::Transaction guard;
-            const config::EncodersConfig& encoders = shelltest::fileWithId(window->fileId())->config().encoders();
+            const config::EncodersConfig& encoders = file()->config().encoders();
             first = encoders.scanAxis.firstFramePos.get().value();
             step = encoders.scanAxis.step.get().value();
         }
