@@ -1426,4 +1426,17 @@ inline QList<DrawnBox> boxesSaying(const QList<DrawnBox>& boxes, const QString& 
     return found;
 }
 
+// The measurement rows of a report's text (reportText) by the row's name, "4: S1 C-Scan/E4" (or "5: S1 Merged
+// C-Scan/" for a view's own cursor, which has no short name), each with its cells.
+inline std::map<QString, QString> measurementRows(const QString& report)
+{
+    std::map<QString, QString> rows;
+    const QRegularExpression row(QStringLiteral("(?:^|\\n)([0-9]+: [^/\\n]+/[^ \\n]*) ([^\\n]*)"));
+    for (auto found = row.globalMatch(report); found.hasNext();) {
+        const QRegularExpressionMatch m = found.next();
+        rows.emplace(m.captured(1), m.captured(2).trimmed());
+    }
+    return rows;
+}
+
 } // namespace zor::shelltest::raster

@@ -34,19 +34,6 @@ namespace reportmasterrow {
 
 using namespace zor;
 
-// The report's measurement rows by the row's name: "5: S1 Merged C-Scan/" (a view's own cursor, which has no short
-// name) or "5: S1 Merged C-Scan/E5", each with its cells.
-std::map<QString, QString> measurementRows(const QString& report)
-{
-    std::map<QString, QString> rows;
-    const QRegularExpression row(QStringLiteral("(?:^|\\n)([0-9]+: [^/\\n]+/[^ \\n]*) ([^\\n]*)"));
-    for (auto found = row.globalMatch(report); found.hasNext();) {
-        const QRegularExpressionMatch m = found.next();
-        rows.emplace(m.captured(1), m.captured(2).trimmed());
-    }
-    return rows;
-}
-
 // Page 1 of the report as pdftoppm draws it at 100 dots an inch; null when it draws none.
 QImage firstPage(const QString& pdf)
 {
@@ -233,7 +220,7 @@ protected:
         const QString report = shelltest::raster::reportText(window, pdf);
         ASSERT_NO_FATAL_FAILURE(expectViewsOnPage(pdf + QStringLiteral(".pdf")));
         const QSet<QString> masters = masterShortNames();
-        for (const auto& [name, cells] : measurementRows(report))
+        for (const auto& [name, cells] : shelltest::raster::measurementRows(report))
             if (masters.contains(name.section(QLatin1Char('/'), -1)))
                 at.rows.emplace(name, cells);
         ASSERT_FALSE(at.rows.empty()) << qPrintable(report);

@@ -398,18 +398,6 @@ INSTANTIATE_TEST_SUITE_P(FirstSlices, SampleTimeBasedBarTest, ::testing::Range(0
 INSTANTIATE_TEST_SUITE_P(MiddleSlices, SampleTimeBasedBarTest, ::testing::Range(slices / 3, slices * 2 / 3));
 INSTANTIATE_TEST_SUITE_P(LastSlices, SampleTimeBasedBarTest, ::testing::Range(slices * 2 / 3, slices));
 
-// The report's measurement rows by the row's name ("4: S1 C-Scan/E4"), each with its cells.
-std::map<QString, QString> measurementRows(const QString& report)
-{
-    std::map<QString, QString> rows;
-    const QRegularExpression row(QStringLiteral("(?:^|\\n)([0-9]+: [^/\\n]+/[^ \\n]*) ([^\\n]*)"));
-    for (auto found = row.globalMatch(report); found.hasNext();) {
-        const QRegularExpressionMatch m = found.next();
-        rows.emplace(m.captured(1), m.captured(2).trimmed());
-    }
-    return rows;
-}
-
 // Whether two rows' names name one cursor: a name cut to its column ends in "...", cut where its cells leave room.
 bool sameRow(const QString& a, const QString& b)
 {
@@ -463,7 +451,7 @@ TEST_P(SampleTimeBasedReportTest, theMeasurementRowsNameTheBarsFrameWhereTheEnco
         for (HView* view : shelltest::viewsOf<HView>(window))
             raster::stillPicture(view);
         const QString report = raster::reportText(window, copy.filePath(QStringLiteral("report%1").arg(shape)));
-        rows[shape] = measurementRows(report);
+        rows[shape] = raster::measurementRows(report);
         ASSERT_FALSE(rows[shape].empty()) << qPrintable(report);
     }
     // A row's cells are cut to their column: "Scan Axis 100.00 ..." where the unit does not fit.
