@@ -1443,10 +1443,11 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
             cell = 0;
         } else if (start > x || x >= end || math::fuzzyCompare(x, end, 1e-9)) {
             return PeakResult::NotFound;
-        } else if (mCursorType == enums::CursorType::CROSS_HAIR) {
-            // The crosshair reads the cell the painter draws at its pixel across the stripes: the ruler's cell of its
-            // place lies a cell beside it at a cell's edge, and on the top view of a straight beam its law's exit is
-            // not where it stands. The extractor on a box's peak keeps the cell the box found the peak in.
+        } else if (mCursorType == enums::CursorType::CROSS_HAIR || point->standsOffItsBeam()) {
+            // The crosshair, and a point at a place of its own (a cursor the pointer dragged), read the cell the
+            // painter draws at its pixel across the stripes: the ruler's cell of its place lies a cell beside it at a
+            // cell's edge, and on the top view of a straight beam its law's exit is not where it stands. The
+            // extractor on a box's peak, on its beam's sample, keeps the cell the box found the peak in.
             int px = 0;
             int py = 0;
             pixelOfPosition(point, px, py);

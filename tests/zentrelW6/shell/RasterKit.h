@@ -794,6 +794,32 @@ inline bool boxTableTexts(session::Box* box, std::map<QString, QString>& columns
     return true;
 }
 
+// The widget under a point of the view's widget that takes its mouse, and the point in it.
+inline QWidget* mouseTargetOfView(HView* view, QPoint& at)
+{
+    QWidget* target = view->widget();
+    if (QWidget* child = target->childAt(at)) {
+        at = child->mapFrom(target, at);
+        target = child;
+    }
+    return target;
+}
+
+// A user's drag on the view's picture, the events straight to it: the one pointer of the X server stays.
+inline void dragOnView(HView* view, const QPoint& from, const QPoint& to)
+{
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QWidget* target = mouseTargetOfView(view, at);
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int k = 1; k <= 6; ++k)
+        send(QEvent::MouseMove, from + (to - from) * k / 6, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
 // A raster of three lines recorded once for the suite `Suite` per layout, a copy of it opened in a real main window
 // with the views that offer a box; readers of a box's table columns and of its edges as drawn.
 template <class Suite>
@@ -849,30 +875,8 @@ protected:
             return view->widget()->grab().toImage();
         });
     }
-    // The widget under a point of the view's widget that takes its mouse, and the point in it.
-    static QWidget* mouseTarget(HView* view, QPoint& at)
-    {
-        QWidget* target = view->widget();
-        if (QWidget* child = target->childAt(at)) {
-            at = child->mapFrom(target, at);
-            target = child;
-        }
-        return target;
-    }
-    // A user's drag on the view's picture, the events straight to it: the one pointer of the X server stays.
-    static void drag(HView* view, const QPoint& from, const QPoint& to)
-    {
-        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QWidget* target = mouseTarget(view, at);
-            QMouseEvent event(type, QPointF(at), target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(target, &event);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int k = 1; k <= 6; ++k)
-            send(QEvent::MouseMove, from + (to - from) * k / 6, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        QCoreApplication::processEvents();
-    }
+    static QWidget* mouseTarget(HView* view, QPoint& at) { return mouseTargetOfView(view, at); }
+    static void drag(HView* view, const QPoint& from, const QPoint& to) { dragOnView(view, from, to); }
     // The box's drawn edges, across and down: the picture with only the box shown against the one with every cursor
     // hidden.
     static bool drawnEdges(HView* view, HViewCursor* box, double& left, double& right, double& top, double& bottom)

@@ -419,6 +419,86 @@ TEST_P(SamplePointerReadingTest, aPassingCrosshairReadsTheAmplitudeDrawnUnderItA
         EXPECT_GT(compared, 0) << "no merged view's crosshair read";
 }
 
+// A cursor the user drags is a point at a place of its own, as a passing crosshair is: a suite of its own for its
+// time.
+class SampleDraggedReadingTest : public SamplePointerPassTest
+{
+};
+
+// Over the echoes of each view across the index (the C-scan, the top and end views, the merged views), the view's
+// extraction cursor dragged there by the pointer reads on its tag the amplitude the picture draws under
+// the place it stands on, as the palette colours it (within the shade of that colour).
+TEST_P(SampleDraggedReadingTest, aDraggedCursorReadsTheAmplitudeDrawnUnderIt)
+{
+    int compared = 0;
+    for (HView* view : shelltest::viewsOf<HView>(window)) {
+        if (!shelltest::raster::showsMerged(view->viewType()) && !spansTheIndex(view))
+            continue;
+        SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+        settle(view);
+        HViewCursor* own = view->cursorManager().cursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR);
+        ASSERT_NE(own, nullptr) << "the view's extraction cursor";
+        ASSERT_TRUE(dynamic_cast<HSinglePositionDisplay*>(own->peakDisplay())) << "the cursor's peak tag";
+        const QImage picture = bare(view);
+        const QSet<QRgb> amplitudes = amplitudeColours(view);
+        const QVector<QRgb> table = view->viewState().colorTable;
+        const bool isMerged = shelltest::raster::showsMerged(view->viewType());
+        // At every eighth of the picture, over the echoes and, on a merged view, over the lines' bands.
+        QList<QPoint> places = runMiddles(
+            picture, [&](QRgb c) { return shelltest::raster::loud(view, c); }, 1);
+        if (isMerged)
+            places << runMiddles(
+                picture, [&](QRgb c) { return amplitudes.contains(c | 0xFF000000u); }, 1);
+        ASSERT_FALSE(places.isEmpty()) << "no echo on the picture";
+        int read = 0;
+        QStringList wrong;
+        for (const QPoint& at : places) {
+            if (!view->cursorManager().cursorNameAt(at).isEmpty())
+                continue;
+            // Picked where it is drawn, at its point.
+            QPoint from;
+            {
+                param::Transaction guard;
+                session::Cursor* c = session().cursorByName(own->name());
+                ASSERT_NE(c, nullptr);
+                own->pixelOfPosition(c->point[0u], from.rx(), from.ry());
+            }
+            if (view->cursorManager().cursorNameAt(from) != own->name())
+                continue;
+            shelltest::raster::dragOnView(view, from, at);
+            QPoint drawn;
+            QString text;
+            const double reading = crosshairReading(view, own, drawn, text);
+            if (!picture.valid(drawn) || !amplitudes.contains(picture.pixel(drawn) | 0xFF000000u))
+                continue;
+            if (!isMerged && (picture.pixel(drawn) | 0xFF000000u) == (table.value(nodataColorIndex) | 0xFF000000u))
+                continue;
+            const QList<Shade> shades = shadesOf(table, picture.pixel(drawn));
+            const bool inShade = std::any_of(shades.begin(), shades.end(), [&](const Shade& s) {
+                return reading >= s.low - 0.05 && reading <= s.high + 0.05;
+            });
+            ++read;
+            if (!inShade) {
+                QStringList told;
+                for (const Shade& s : shades)
+                    told << QStringLiteral("%1..%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
+                wrong << QStringLiteral("to (%1, %2) drawn at (%3, %4): \"%5\", the palette %6 %")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(drawn.x())
+                             .arg(drawn.y())
+                             .arg(text, told.join(QStringLiteral(" or ")));
+            }
+        }
+        EXPECT_GT(read, 0) << "the cursor was dragged onto no echo";
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << read
+                                     << " dragged cursors read another amplitude than the picture under them: "
+                                     << wrong.join(QStringLiteral("; ")).toStdString();
+        compared += read;
+    }
+    EXPECT_GT(compared, 0) << "no view across the index";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SamplePointerPassTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
     [](const ::testing::TestParamInfo<QString>& info) {
@@ -426,6 +506,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SamplePointerReadingTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
+    [](const ::testing::TestParamInfo<QString>& info) {
+        return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SampleDraggedReadingTest, ::testing::ValuesIn([] {
+        QStringList layouts;
+        for (const char* layout : shelltest::raster::boxLayouts)
+            layouts << QString::fromLatin1(layout);
+        return layouts;
+    }()),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });

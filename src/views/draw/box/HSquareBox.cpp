@@ -345,8 +345,9 @@ void HSquareBox::moveExtractorOntoMaximum()
         theirs.vertical.setValue(point, vertical);
         theirs.horizontal.setValue(point, horizontal);
         // A place across a merged view's index, or in the plane at the extractor's own depth, may lie on another
-        // beam than the peak's: the extractor goes onto the peak's beam and sample.
-        if (point->focalLaw() != peak->focalLaw()) {
+        // beam than the peak's, or beside its beam: the extractor goes onto the peak's beam and sample, where it
+        // reads the cell the box found the peak in, not the one the picture draws at a place of its own.
+        if (point->focalLaw() != peak->focalLaw() || point->standsOffItsBeam()) {
             point->moveToFocalLaw(peak->focalLaw());
             point->moveToSample(peak->sample());
         }
