@@ -33,10 +33,15 @@ int batchCount(int frameSize)
 StoredFrameForm storedFrameForm(const Storage& storage, quint64 id)
 {
     const Storage::Frame frame = storage.readFrame(id);
+    return storedFrameForm(storage, id, frame.constData(), frame.size());
+}
+
+StoredFrameForm storedFrameForm(const Storage& storage, quint64 id, const char* bytes, int size)
+{
     // An indexed frame with no whole frame at its offset is one the recording claims and the file cannot give.
-    if ((!frame.constData() || frame.size() == 0) && storage.holdsFrame(id))
+    if ((!bytes || size == 0) && storage.holdsFrame(id))
         return StoredFrameForm::Damaged;
-    return formOf(frame.constData(), frame.size());
+    return formOf(bytes, size);
 }
 
 qint64 firstDamagedFrame(const Storage& storage, quint64 lowest, quint64 highest)

@@ -20,6 +20,8 @@ enum class StoredFrameForm {
 
 // The form of the stored frame id. A frame the file lost is refused as Storage::readFrame refuses it.
 StoredFrameForm storedFrameForm(const Storage& storage, quint64 id);
+// The same judgement of the bytes a read of the frame id already gave (none: null or size 0).
+StoredFrameForm storedFrameForm(const Storage& storage, quint64 id, const char* bytes, int size);
 
 // The lowest id from lowest to highest (both included) of the stored frames whose form is Damaged, -1 when none is.
 // The frames are read in batches in place, and only the headers the judgement walks are touched. A frame the file

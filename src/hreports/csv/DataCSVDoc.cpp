@@ -5,6 +5,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanBlock.h"
+#include "hcl/StoredFrame.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -132,6 +133,7 @@ void DataCSVDoc::exportFrame()
     QByteArray bytes;
     QString path;
     bool lost = false;
+    bool damaged = false;
     try {
         param::Transaction guard;
         config::File& open = openFile();
@@ -141,8 +143,14 @@ void DataCSVDoc::exportFrame()
         } catch (const Storage::Exception& e) {
             HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
         }
+        // As the open, the views and their exports judge it: a recorded frame whose bytes were written over, or that
+        // the index places where the file holds no whole frame (refuseDamaged tells one the file lost since).
+        const quint64 id = idOfStep(step);
+        damaged = (!stored.isEmpty() || m_recorded.contains(id)) &&
+                  hcl::storedFrameForm(open.storage(), id, stored.constData(), stored.size()) ==
+                      hcl::StoredFrameForm::Damaged;
         // A recorded frame that no longer reads was lost: another program shortened or changed the file.
-        lost = stored.isEmpty() && m_recorded.contains(idOfStep(step));
+        lost = !damaged && stored.isEmpty() && m_recorded.contains(id);
         if (stored.isEmpty() && !lost && m_recorded.isEmpty()) {
             // A file being acquired: the last frame its session delivered.
             if (auto* session = dynamic_cast<Session*>(&open.session())) {
@@ -163,9 +171,8 @@ void DataCSVDoc::exportFrame()
                          : hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size());
     const int frameStep = step;
     ++step;
-    // A recorded frame whose bytes were written over: the file would lack it, or hold only its header, without a
-    // word.
-    if (!stored.isEmpty() && !frame.hasRecordForm()) {
+    // A damaged frame: the file would lack it, or hold only its header, without a word.
+    if (damaged) {
         refuseDamaged(path, idOfStep(frameStep));
         return;
     }

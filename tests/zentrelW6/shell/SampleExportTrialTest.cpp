@@ -386,9 +386,10 @@ TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefused
 }
 
 // A frame the recording's index places past the end of the file: the open says the views mark it as damaged and an
-// export that would hold it is refused. The sheet's data export of every frame and the merged C-scan's export (which
-// wrote its rows empty, as a place the scan did not record) are refused in words that name it, an older export left
-// whole; the frames before it still export.
+// export that would hold it is refused. The sheet's data export of every frame, the merged C-scan's export (which
+// wrote its rows empty, as a place the scan did not record) and the exports of the views that show the frame are
+// refused in the words that call it damaged, as the open and the views do (not in those of a file shortened while
+// open, which reopening mends), an older export left whole; the frames before it still export.
 TEST_F(SampleExportTrialTest, anExportOverAFrameTheIndexPlacesOutsideTheFileIsRefused)
 {
     QByteArray bytes = shelltest::bytesOf(made);
@@ -422,7 +423,9 @@ TEST_F(SampleExportTrialTest, anExportOverAFrameTheIndexPlacesOutsideTheFileIsRe
         15000);
     ASSERT_TRUE(warned) << "the open's warning";
     const QString name = nameOf(id);
-    const QString words = QStringLiteral("The CSV file was not written: %1 of \"%2\"").arg(name, openedPath());
+    const QString words = QStringLiteral("The CSV file was not written: %1 of \"%2\" is damaged: its bytes do not have "
+                                         "the form of a recorded frame.")
+                              .arg(name, openedPath());
     const auto names = [&](const shelltest::Shown& m) { return m.text.contains(words); };
 
     SheetCSVExport dialog(window->findChildren<Sheet*>().value(0), window->fileId());
@@ -468,6 +471,16 @@ TEST_F(SampleExportTrialTest, anExportOverAFrameTheIndexPlacesOutsideTheFileIsRe
         answers.answer.clear();
     }
     EXPECT_EQ(merged, 1);
+
+    // The views that show the frame: their exports of it are refused the same.
+    ASSERT_NO_FATAL_FAILURE(showFrame(id));
+    const QList<Exported> views = exportFrameViews(names);
+    EXPECT_GE(views.size(), 2) << "the A-scan and the sectorial view";
+    for (const Exported& one : views) {
+        SCOPED_TRACE(qPrintable(one.view));
+        EXPECT_TRUE(one.path.isEmpty()) << qPrintable(QString::fromLatin1(one.bytes).left(400));
+        EXPECT_EQ(one.told, 1) << "one box naming " << qPrintable(name);
+    }
 
     // The frames before it (the sheet counts them from 0 in the order of their ids) export.
     choice.firstFrame = 0;
