@@ -397,6 +397,13 @@ inline const char* const oneFrameLayoutXml = R"(<ViewLayout version="1" name="PA
 </ViewLayout>
 )";
 
+// The layout of the one-frame views written to that file; false when it cannot be.
+inline bool writeOneFrameLayout(const QString& path)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(oneFrameLayoutXml) > 0;
+}
+
 // A recording of each shape the program reads, by encoder setup (a raster of three lines, one encoded line of the
 // plate's scan, that line's frames counted in time), made once for the suite `Suite` in the layout of the one-frame
 // views; a copy of the test's shape opened in a real main window, and the bars set on a frame as a user sets them.
@@ -410,12 +417,10 @@ protected:
     {
         folder = new QTemporaryDir;
         const QString layout = folder->filePath(QStringLiteral("layout.xml"));
-        QFile out(layout);
-        if (!out.open(QIODevice::WriteOnly) || out.write(oneFrameLayoutXml) < 0) {
+        if (!writeOneFrameLayout(layout)) {
             failure = QStringLiteral("cannot write the layout");
             return;
         }
-        out.close();
         recorded[Setup::SCAN_AND_INDEX_AXES] = record(folder->path(), QStringLiteral("raster"), threeLines(), layout,
                                                       failure);
         sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();

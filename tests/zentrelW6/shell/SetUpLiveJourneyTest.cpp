@@ -309,26 +309,6 @@ TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEnco
 
 namespace {
 
-// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
-const char* const oneFrameLayoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
-    <window>
-        <sheet>
-            <col width="50">
-                <view id="1" type="sscan" height="100" scanid="0">
-                    <cursor type="angular" id="1"/>
-                </view>
-            </col>
-            <col width="50">
-                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
-                    <cursor type="gate" id="2"/>
-                </view>
-                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
-            </col>
-        </sheet>
-    </window>
-</ViewLayout>
-)";
-
 // The frame the view's cursor names, counted from 0; -1 without one.
 qint64 frameOf(const QString& fileId, HView* view)
 {
@@ -361,10 +341,7 @@ TEST_F(SetUpLiveJourneyTest, aSetUpRecordedWithoutAnEncoderMovesEveryOneFrameVie
     ASSERT_EQ(setUpOf(id).encoderSetup, int(zor::enums::Encoder::Setup::TIME_BASED));
     QTemporaryDir dir;
     const QString layout = dir.filePath(QStringLiteral("layout.xml"));
-    {
-        QFile out(layout);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(oneFrameLayoutXml) > 0);
-    }
+    ASSERT_TRUE(raster::writeOneFrameLayout(layout));
     window->restoreSheets(zor::sample::SampleMaker::sessionLayoutOf(layout));
     EmulatedDevice emulator(id);
     ASSERT_TRUE(emulator.ready);
