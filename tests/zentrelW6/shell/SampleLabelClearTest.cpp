@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -343,6 +344,34 @@ protected:
         return view->viewState().imageHeight;
     }
 
+    // The recording opened in a 1280 x 960 window afresh for each view that draws a peak tag, that view then made by
+    // its splitter a picture three labels high: `test` on the view and its height. A view whose cell no splitter
+    // stacks over another is passed over.
+    void onEachTaggedViewThreeLabelsHigh(const QString& file, const std::function<void(HView*, int)>& test)
+    {
+        const int row = HLabelDisplay::labelBox(0, 0, QStringLiteral("E4: --")).height();
+        ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
+        // The views by their place in the list: each one shrunk in a window opened afresh.
+        const int count = viewsWithAPeakTag().size();
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
+            const QList<HView*> tagged = viewsWithAPeakTag();
+            ASSERT_EQ(tagged.size(), count);
+            HView* same = tagged.at(i);
+            SCOPED_TRACE(same->metaObject()->className());
+            const int h = heightBySplitter(same, 3 * row + 1, 4 * row - 1);
+            if (h < 0)
+                continue;
+            ASSERT_GE(h, 3 * row + 1) << "the splitter brings the picture to three labels high";
+            ASSERT_LT(h, 4 * row - 1) << "the splitter brings the picture to three labels high";
+            test(same, h);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
     // The boxes, on the view's picture, of the measurement tags the window shows over it.
     QVector<QRect> tagsOver(HView* view) const
     {
@@ -444,34 +473,19 @@ TEST_F(SampleLabelClearTest, theMergedCScansLabelsLieWholeOnItsPictureOnTheTopLi
 // clear of each other wherever the cursor stands.
 TEST_F(SampleLabelClearTest, theCursorsLabelsLieWholeOnAViewASplitterMadeThreeLabelsHigh)
 {
-    const int row = HLabelDisplay::labelBox(0, 0, QStringLiteral("E4: --")).height();
     int shrunk = 0;
     for (const char* layout : shelltest::raster::boxLayouts) {
         SCOPED_TRACE(layout);
-        ASSERT_NO_FATAL_FAILURE(open(recordingIn(QString::fromLatin1(layout)), QSize(1280, 960)));
-        // The views by their place in the list: each one shrunk in a window opened afresh.
-        const int count = viewsWithAPeakTag().size();
-        ASSERT_GT(count, 0);
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                ASSERT_NO_FATAL_FAILURE(open(recordingIn(QString::fromLatin1(layout)), QSize(1280, 960)));
-            const QList<HView*> tagged = viewsWithAPeakTag();
-            ASSERT_EQ(tagged.size(), count);
-            HView* same = tagged.at(i);
-            SCOPED_TRACE(same->metaObject()->className());
-            const int h = heightBySplitter(same, 3 * row + 1, 4 * row - 1);
-            if (h < 0)
-                continue;
-            ASSERT_GE(h, 3 * row + 1) << "the splitter brings the picture to three labels high";
-            ASSERT_LT(h, 4 * row - 1) << "the splitter brings the picture to three labels high";
-            ++shrunk;
-            const int w = same->viewState().imageWidth;
-            QVector<QPoint> places;
-            for (const int x : {2, w / 2, w - 3})
-                for (const int y : {1, 6, 12, 16, 20, h / 2, h - 8, h - 2})
-                    places.append(QPoint(x, y));
-            expectClearAt(same, places);
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            onEachTaggedViewThreeLabelsHigh(recordingIn(QString::fromLatin1(layout)), [&](HView* same, int h) {
+                ++shrunk;
+                const int w = same->viewState().imageWidth;
+                QVector<QPoint> places;
+                for (const int x : {2, w / 2, w - 3})
+                    for (const int y : {1, 6, 12, 16, 20, h / 2, h - 8, h - 2})
+                        places.append(QPoint(x, y));
+                expectClearAt(same, places);
+            }));
     }
     EXPECT_GT(shrunk, 3) << "views over or under another made three labels high";
 }
@@ -623,28 +637,13 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheNoteOfAFrameTheLineDid
 // every view that draws a peak tag, wherever the cursor stands down the picture, the reading lies off its line.
 TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplitterMadeThreeLabelsHigh)
 {
-    const int row = HLabelDisplay::labelBox(0, 0, QStringLiteral("E4: --")).height();
     QStringList files{shelltest::samplePath()};
     for (const char* layout : shelltest::raster::boxLayouts)
         files.append(recordingIn(QString::fromLatin1(layout)));
     int read = 0;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
-        ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
-        const int count = viewsWithAPeakTag().size();
-        ASSERT_GT(count, 0);
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                ASSERT_NO_FATAL_FAILURE(open(file, QSize(1280, 960)));
-            const QList<HView*> tagged = viewsWithAPeakTag();
-            ASSERT_EQ(tagged.size(), count);
-            HView* same = tagged.at(i);
-            SCOPED_TRACE(same->metaObject()->className());
-            const int h = heightBySplitter(same, 3 * row + 1, 4 * row - 1);
-            if (h < 0)
-                continue;
-            ASSERT_GE(h, 3 * row + 1) << "the splitter brings the picture to three labels high";
-            ASSERT_LT(h, 4 * row - 1) << "the splitter brings the picture to three labels high";
+        ASSERT_NO_FATAL_FAILURE(onEachTaggedViewThreeLabelsHigh(file, [&](HView* same, int h) {
             const int w = same->viewState().imageWidth;
             for (int y = 4; y < h - 2; y += 3) {
                 placeAndRead(same, QPoint(w / 2, y));
@@ -661,7 +660,7 @@ TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplit
                     << line << ": \"" << qPrintable(labels.last().text) << "\" on rows " << reading.top() << " to "
                     << reading.bottom() << " -- " << qPrintable(labelsOf(same));
             }
-        }
+        }));
     }
     EXPECT_GT(read, 40) << "readings drawn on views made three labels high";
 }
