@@ -45,6 +45,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,6 +80,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zor::shelltest::raster {
 
@@ -646,14 +649,19 @@ inline std::set<int> viewTypesOf(const QString& path)
     return types;
 }
 
+// The layouts of a folder of the resources, in name order.
+inline QStringList layoutsIn(const QString& folder)
+{
+    QStringList paths;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        paths << folder + QLatin1Char('/') + name;
+    return paths;
+}
+
 // The phased-array layouts of the resources, in name order.
 inline QStringList phasedArrayLayouts()
 {
-    QStringList paths;
-    for (const QString& name :
-         QDir(QStringLiteral(":/layouts/1pa")).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        paths << QStringLiteral(":/layouts/1pa/") + name;
-    return paths;
+    return layoutsIn(QStringLiteral(":/layouts/1pa"));
 }
 
 // Whether the cell of a view of that type offers a zone (an extraction box).
@@ -662,39 +670,79 @@ inline bool offersZone(int viewType)
     return LayoutContainerViewData2D::actionsOfViewType(viewType).contains(QStringLiteral("cursor_rectbox"));
 }
 
-// Layouts of one phased-array scan that between them open every view of those layouts whose type `offers` takes:
-// the one with the most such views not yet taken first, names in order on a tie.
-inline QStringList layoutsOfEveryViewThat(const std::function<bool(int)>& offers)
+// Of layouts in order, each with the kinds of view it holds, the few that between them hold every kind: the one with
+// the most kinds not yet taken first, the earlier on a tie.
+template <typename Kind>
+QStringList layoutsCovering(const std::vector<std::pair<QString, std::set<Kind>>>& offered)
 {
-    const QStringList paths = phasedArrayLayouts();
-    std::map<QString, std::set<int>> offered;
-    std::set<int> wanted;
-    for (const QString& path : paths)
-        for (int type : viewTypesOf(path))
-            if (offers(type)) {
-                offered[path].insert(type);
-                wanted.insert(type);
-            }
+    std::set<Kind> wanted;
+    for (const auto& [path, kinds] : offered)
+        wanted.insert(kinds.begin(), kinds.end());
     QStringList chosen;
     while (!wanted.empty()) {
-        QString best;
+        size_t best = offered.size();
         size_t most = 0;
-        for (const QString& path : paths) {
+        for (size_t i = 0; i < offered.size(); ++i) {
             size_t n = 0;
-            for (int type : offered[path])
-                n += wanted.count(type);
+            for (const Kind& kind : offered[i].second)
+                n += wanted.count(kind);
             if (n > most) {
                 most = n;
-                best = path;
+                best = i;
             }
         }
-        if (best.isEmpty())
+        if (best == offered.size())
             break;
-        chosen << best;
-        for (int type : offered[best])
-            wanted.erase(type);
+        chosen << offered[best].first;
+        for (const Kind& kind : offered[best].second)
+            wanted.erase(kind);
     }
     return chosen;
+}
+
+// Layouts of one phased-array scan that between them open every view of those layouts whose type `offers` takes.
+inline QStringList layoutsOfEveryViewThat(const std::function<bool(int)>& offers)
+{
+    std::vector<std::pair<QString, std::set<int>>> offered;
+    for (const QString& path : phasedArrayLayouts()) {
+        std::set<int> types;
+        for (int type : viewTypesOf(path))
+            if (offers(type))
+                types.insert(type);
+        offered.emplace_back(path, types);
+    }
+    return layoutsCovering(offered);
+}
+
+// A layout file as a document; an empty one when it cannot be read.
+inline QDomDocument layoutDocument(const QString& path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QDomDocument();
+    return document;
+}
+
+// The views of a layout that take their picture from a zone: those naming a plain box ("squarebox") of another view
+// as their data cursor.
+inline QList<QDomElement> zoneReadersOf(const QDomDocument& layout)
+{
+    QSet<QString> zones;
+    const QDomNodeList cursors = layout.elementsByTagName(QStringLiteral("cursor"));
+    for (int i = 0; i < cursors.size(); ++i) {
+        const QDomElement cursor = cursors.at(i).toElement();
+        if (cursor.attribute(QStringLiteral("type")) == QLatin1String("squarebox"))
+            zones << cursor.attribute(QStringLiteral("id"));
+    }
+    QList<QDomElement> readers;
+    const QDomNodeList views = layout.elementsByTagName(QStringLiteral("view"));
+    for (int i = 0; i < views.size(); ++i) {
+        const QDomElement view = views.at(i).toElement();
+        if (zones.contains(view.attribute(QStringLiteral("datacursor"))))
+            readers.append(view);
+    }
+    return readers;
 }
 
 // The layouts that between them open every view that offers an annotation box.

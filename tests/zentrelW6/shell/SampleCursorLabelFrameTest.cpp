@@ -29,7 +29,6 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
@@ -43,8 +42,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
-#include <set>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace cursorlabelframe {
@@ -54,48 +51,6 @@ using shelltest::spin;
 namespace raster = shelltest::raster;
 using raster::Marked;
 using raster::scanLabelOf;
-
-// The layouts of a folder of the resources, in name order.
-QStringList layoutsIn(const QString& folder)
-{
-    QStringList paths;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
-        paths << folder + QLatin1Char('/') + name;
-    return paths;
-}
-
-// Layouts of that list that between them open every view type the list opens: the one with the most types not yet
-// taken first, names in order on a tie.
-QStringList layoutsOfEveryViewType(const QStringList& paths)
-{
-    std::map<QString, std::set<int>> offered;
-    std::set<int> wanted;
-    for (const QString& path : paths)
-        for (int type : raster::viewTypesOf(path)) {
-            offered[path].insert(type);
-            wanted.insert(type);
-        }
-    QStringList chosen;
-    while (!wanted.empty()) {
-        QString best;
-        size_t most = 0;
-        for (const QString& path : paths) {
-            size_t n = 0;
-            for (int type : offered[path])
-                n += wanted.count(type);
-            if (n > most) {
-                most = n;
-                best = path;
-            }
-        }
-        if (best.isEmpty())
-            break;
-        chosen << best;
-        for (int type : offered[best])
-            wanted.erase(type);
-    }
-    return chosen;
-}
 
 class SampleCursorLabelFrameTest : public ::testing::Test
 {
@@ -262,7 +217,7 @@ protected:
 // The TOFD sample in every layout of its kind of scan: the TOFD view's cursor beside the A-scan's bar.
 TEST_F(SampleCursorLabelFrameTest, theTofdViewsCursorReadsAndStandsOnTheFrameTheBarsShowAfterEveryWayOfMoving)
 {
-    const QStringList layouts = layoutsIn(QStringLiteral(":/layouts/1tofd"));
+    const QStringList layouts = raster::layoutsIn(QStringLiteral(":/layouts/1tofd"));
     ASSERT_FALSE(layouts.isEmpty());
     for (const QString& layout : layouts) {
         SCOPED_TRACE(layout.toStdString());
@@ -274,7 +229,7 @@ TEST_F(SampleCursorLabelFrameTest, theTofdViewsCursorReadsAndStandsOnTheFrameThe
 // The plate in layouts that between them open every view of the phased-array layouts.
 TEST_F(SampleCursorLabelFrameTest, thePlatesViewsCursorsReadAndStandOnTheFrameTheBarsShowAfterEveryWayOfMoving)
 {
-    const QStringList layouts = layoutsOfEveryViewType(raster::phasedArrayLayouts());
+    const QStringList layouts = raster::layoutsOfEveryViewThat([](int) { return true; });
     ASSERT_FALSE(layouts.isEmpty());
     for (const QString& layout : layouts) {
         SCOPED_TRACE(layout.toStdString());

@@ -21,12 +21,9 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,28 +43,12 @@ const QList<QPair<QString, QStringList>>& zoneLayouts()
 {
     static const QList<QPair<QString, QStringList>> layouts = [] {
         QList<QPair<QString, QStringList>> found;
-        const QDir folder(QStringLiteral(":/layouts/1pa"));
-        for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            QDomDocument document;
-            if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-                continue;
-            QSet<QString> boxes;
-            const QDomNodeList cursors = document.elementsByTagName(QStringLiteral("cursor"));
-            for (int i = 0; i < cursors.size(); ++i) {
-                const QDomElement cursor = cursors.at(i).toElement();
-                if (cursor.attribute(QStringLiteral("type")) == QLatin1String("squarebox"))
-                    boxes << cursor.attribute(QStringLiteral("id"));
-            }
+        for (const QString& path : raster::phasedArrayLayouts()) {
             QStringList types;
-            const QDomNodeList views = document.elementsByTagName(QStringLiteral("view"));
-            for (int i = 0; i < views.size(); ++i) {
-                const QDomElement view = views.at(i).toElement();
-                if (boxes.contains(view.attribute(QStringLiteral("datacursor"))))
-                    types << view.attribute(QStringLiteral("type"));
-            }
+            for (const QDomElement& view : raster::zoneReadersOf(raster::layoutDocument(path)))
+                types << view.attribute(QStringLiteral("type"));
             if (!types.isEmpty())
-                found.append({folder.filePath(name), types});
+                found.append({path, types});
         }
         return found;
     }();

@@ -27,9 +27,7 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -38,9 +36,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace zoneflatread {
@@ -55,54 +54,18 @@ namespace raster = shelltest::raster;
 // kinds not yet taken first, names in order on a tie.
 QStringList layoutsOfEveryZoneReader()
 {
-    std::map<QString, std::set<QString>> kinds;
-    std::set<QString> wanted;
-    const QDir folder(QStringLiteral(":/layouts/1pa"));
-    for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        QDomDocument document;
-        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-            continue;
-        QSet<QString> zones;
-        const QDomNodeList cursors = document.elementsByTagName(QStringLiteral("cursor"));
-        for (int i = 0; i < cursors.size(); ++i) {
-            const QDomElement cursor = cursors.at(i).toElement();
-            if (cursor.attribute(QStringLiteral("type")) == QLatin1String("squarebox"))
-                zones << cursor.attribute(QStringLiteral("id"));
-        }
-        const QDomNodeList views = document.elementsByTagName(QStringLiteral("view"));
-        for (int i = 0; i < views.size(); ++i) {
-            const QDomElement view = views.at(i).toElement();
-            if (!zones.contains(view.attribute(QStringLiteral("datacursor"))))
-                continue;
+    std::vector<std::pair<QString, std::set<QString>>> kinds;
+    for (const QString& path : raster::phasedArrayLayouts()) {
+        std::set<QString> held;
+        for (const QDomElement& view : raster::zoneReadersOf(raster::layoutDocument(path))) {
             const QString orientation = view.firstChildElement(QStringLiteral("options"))
                                             .firstChildElement(QStringLiteral("orientation"))
                                             .attribute(QStringLiteral("leafValue"));
-            const QString kind = view.attribute(QStringLiteral("type")) + QLatin1Char(' ') + orientation;
-            kinds[folder.filePath(name)].insert(kind);
-            wanted.insert(kind);
+            held.insert(view.attribute(QStringLiteral("type")) + QLatin1Char(' ') + orientation);
         }
+        kinds.emplace_back(path, held);
     }
-    QStringList chosen;
-    while (!wanted.empty()) {
-        QString best;
-        size_t most = 0;
-        for (const auto& [path, held] : kinds) {
-            size_t n = 0;
-            for (const QString& kind : held)
-                n += wanted.count(kind);
-            if (n > most) {
-                most = n;
-                best = path;
-            }
-        }
-        if (best.isEmpty())
-            break;
-        chosen << best;
-        for (const QString& kind : kinds[best])
-            wanted.erase(kind);
-    }
-    return chosen;
+    return raster::layoutsCovering(kinds);
 }
 
 // Along which axes of the part the user leaves the zone flat: across (one column, X), down (one row, Z) or both (one

@@ -13,9 +13,7 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QDir>
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -38,18 +36,14 @@ QStringList zoneLayouts()
 {
     static const QStringList layouts = [] {
         QStringList found;
-        const QDir folder(QStringLiteral(":/layouts/1pa"));
-        for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-            QFile file(folder.filePath(name));
-            QDomDocument document;
-            if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
-                continue;
-            const QDomNodeList views = document.elementsByTagName(QStringLiteral("view"));
+        for (const QString& path : raster::phasedArrayLayouts()) {
+            const QDomDocument layout = raster::layoutDocument(path);
+            const QDomNodeList views = layout.elementsByTagName(QStringLiteral("view"));
             for (int i = 0; i < views.size(); ++i) {
                 const QString type = views.at(i).toElement().attribute(QStringLiteral("type"));
                 if (type == QLatin1String("topview") || type == QLatin1String("endview") ||
                     type == QLatin1String("mergedtopview")) {
-                    found << folder.filePath(name);
+                    found << path;
                     break;
                 }
             }
