@@ -20,6 +20,7 @@
 #include "sample/SwallowedMessages.h"
 #include "session/AnnotationMeasures.h"
 #include "session/Box.h"
+#include "session/Cursor.h"
 #include "session/Session.h"
 #include "session/ViewTypeWords.h"
 #include "storage/Storage.h"
@@ -743,6 +744,28 @@ inline QList<QDomElement> zoneReadersOf(const QDomDocument& layout)
             readers.append(view);
     }
     return readers;
+}
+
+// The view's master cursor when it is a zone of the window's file (a box of four points that is no annotation), or
+// null.
+inline session::Cursor* zoneOf(ZentrelMainWindow* window, HView* view)
+{
+    param::Transaction guard;
+    auto& session = static_cast<session::Session&>(fileWithId(window->fileId())->session());
+    session::Cursor* cursor = session.cursorByName(view->masterCursorName());
+    if (!cursor || cursor->pointQty.get().value() < 4 || session.annotations.findChild(cursor->objectName()))
+        return nullptr;
+    return cursor;
+}
+
+// The window's views whose picture comes from a zone; with `drawnOnly`, only those that have their picture widget.
+inline QList<HView*> zoneViewsOf(ZentrelMainWindow* window, bool drawnOnly = false)
+{
+    QList<HView*> views;
+    for (HView* view : viewsOf<HView>(window))
+        if ((!drawnOnly || view->widget()) && zoneOf(window, view))
+            views.append(view);
+    return views;
 }
 
 // The layouts that between them open every view that offers an annotation box.

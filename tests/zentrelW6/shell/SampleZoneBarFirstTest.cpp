@@ -90,24 +90,8 @@ protected:
         param::Transaction guard;
         return static_cast<session::Session&>(shelltest::fileWithId(window->fileId())->session());
     }
-    // The view's master cursor when it is a zone: a box of four points that is no annotation.
-    session::Cursor* zoneOf(HView* view) const
-    {
-        param::Transaction guard;
-        session::Cursor* cursor = session().cursorByName(view->masterCursorName());
-        if (!cursor || cursor->pointQty.get().value() < 4 || session().annotations.findChild(cursor->objectName()))
-            return nullptr;
-        return cursor;
-    }
-    // The window's views whose picture comes from a zone.
-    QList<HView*> zoneViews() const
-    {
-        QList<HView*> views;
-        for (HView* view : shelltest::viewsOf<HView>(window))
-            if (zoneOf(view))
-                views.append(view);
-        return views;
-    }
+    session::Cursor* zoneOf(HView* view) const { return raster::zoneOf(window, view); }
+    QList<HView*> zoneViews() const { return raster::zoneViewsOf(window); }
 
     // Whether the zone's corners 0 and 3 span the beams' ends from the smallest to the largest X and Z, as the
     // sectorial view places a new zone; its corners in `trace`.

@@ -111,23 +111,8 @@ protected:
         : BoxRulersWindow(QStringLiteral("zoneflat"))
     {}
 
-    // The view's master cursor when it is a zone: a box of four points that is no annotation.
-    session::Cursor* zoneOf(HView* view) const
-    {
-        param::Transaction guard;
-        session::Cursor* cursor = session().cursorByName(view->masterCursorName());
-        if (!cursor || cursor->pointQty.get().value() < 4 || session().annotations.findChild(cursor->objectName()))
-            return nullptr;
-        return cursor;
-    }
-    QList<HView*> zoneViews() const
-    {
-        QList<HView*> views;
-        for (HView* view : viewsOf<HView>(window))
-            if (view->widget() && zoneOf(view))
-                views.append(view);
-        return views;
-    }
+    session::Cursor* zoneOf(HView* view) const { return raster::zoneOf(window, view); }
+    QList<HView*> zoneViews() const { return raster::zoneViewsOf(window, true); }
     // The sectorial view the zone is drawn on.
     HView* sectorialOf(const QString& zone) const
     {
