@@ -251,13 +251,10 @@ protected:
         return cells;
     }
 
-    // The view's picture over the scan positions its line (every line, on a merged view) recorded: each line of
-    // pixels across the scan axis there holds a colour other than "nothing recorded", and some of them are echoes.
-    void expectEchoesOverTheRecordedPositions(HView* view, int line)
+    // The scan frame (counted from 0) that the view's ruler along the scan reads at each of `along` pixels of its
+    // picture's scan axis.
+    void scanFramesAlong(HView* view, int along, QVector<int>& frames)
     {
-        const QImage picture = raster::settled(view);
-        ASSERT_FALSE(picture.isNull());
-        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
         HViewFrame* frame = frameOf(view);
         ASSERT_TRUE(frame);
         const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
@@ -272,6 +269,21 @@ protected:
             first = encoders.scanAxis.firstFramePos.get().value();
             step = encoders.scanAxis.step.get().value();
         }
+        frames.clear();
+        for (int a = 0; a < along; ++a)
+            frames.append(int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step)));
+    }
+
+    // The view's picture over the scan positions its line (every line, on a merged view) recorded: each line of
+    // pixels across the scan axis there holds a colour other than "nothing recorded", and some of them are echoes.
+    void expectEchoesOverTheRecordedPositions(HView* view, int line)
+    {
+        const QImage picture = raster::settled(view);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+        QVector<int> frames;
+        ASSERT_NO_FATAL_FAILURE(scanFramesAlong(view, scanAcross ? picture.width() : picture.height(), frames));
         const QVector<QSet<int>> recorded = raster::recordedPositions(file(), raster().lines());
         const bool merged = view->viewType() == 37;
         const auto wasRecorded = [&](int f) {
@@ -284,7 +296,7 @@ protected:
         int looked = 0;
         QStringList empty;
         for (int a = 0; a < along; ++a) {
-            const int f = int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step));
+            const int f = frames.at(a);
             if (!wasRecorded(f - 1) || !wasRecorded(f) || !wasRecorded(f + 1))
                 continue;
             ++looked;
@@ -466,25 +478,15 @@ protected:
         ASSERT_TRUE(own) << "the view's cursor";
         const QImage picture = raster::settled(view);
         const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
-        HViewFrame* frame = frameOf(view);
-        ASSERT_TRUE(frame);
         const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
-        const Ruler* ruler = scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
-                                        : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
-        double first = 0.0;
-        double step = 1.0;
-        {
-            param::Transaction guard;
-            const config::EncodersConfig& encoders = file()->config().encoders();
-            first = encoders.scanAxis.firstFramePos.get().value();
-            step = encoders.scanAxis.step.get().value();
-        }
+        QVector<int> frames;
+        ASSERT_NO_FATAL_FAILURE(scanFramesAlong(view, scanAcross ? picture.width() : picture.height(), frames));
         const QSet<int> recorded = raster::recordedPositions(file(), raster().lines()).value(line);
         const int along = scanAcross ? picture.width() : picture.height();
         const int across = scanAcross ? picture.height() : picture.width();
         QVector<int> inside;
         for (int a = 0; a < along; ++a) {
-            const int f = int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step));
+            const int f = frames.at(a);
             if (recorded.contains(f - 1) && recorded.contains(f) && recorded.contains(f + 1))
                 inside.append(a);
         }
