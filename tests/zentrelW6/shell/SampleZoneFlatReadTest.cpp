@@ -142,6 +142,29 @@ protected:
         return QPoint(x, y);
     }
 
+    // The raster recorded with that layout opened at the middle frames, once the sectorial view placed the zone its
+    // views read over the beams: the zone's name in `zone`.
+    void openWithTheZonePlaced(const QString& layout, QString& zone)
+    {
+        ASSERT_NO_FATAL_FAILURE(openAtMiddleFrames(layout));
+        QList<HView*> views;
+        ASSERT_TRUE(spin(
+            [&] {
+                views = zoneViews();
+                return !views.isEmpty();
+            },
+            15000))
+            << "the views that read a zone";
+        zone = zoneOf(views.first())->objectName();
+        ASSERT_TRUE(spin(
+            [&] {
+                const ZonePlace p = placeOf(zone);
+                return p.x3 > p.x0 && p.z3 > p.z0;
+            },
+            15000))
+            << "the zone placed over the beams";
+    }
+
     // The zone dragged flat as the user does it on the sectorial view, corner 0 then corner 3 onto the column
     // (across) or the row (down) of a loud echo inside it; both for a point. False with the reason in `why`.
     bool flatten(const QString& zone, Flat flat, QString& why)
@@ -576,28 +599,8 @@ TEST_P(SampleZoneFlatReadTest, theViewsOfAZoneDraggedFlatOverAnEchoShowTheLinesE
     const QString layout = std::get<0>(GetParam());
     const Flat flat = std::get<1>(GetParam());
     SCOPED_TRACE((layout + QStringLiteral(", the zone ") + wordsOf(flat)).toStdString());
-    const QString source = recording(layout);
-    ASSERT_FALSE(source.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(open(source));
-    window->resize(1280, 1000);
-    ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
-    QList<HView*> views;
-    ASSERT_TRUE(spin(
-        [&] {
-            views = zoneViews();
-            return !views.isEmpty();
-        },
-        15000))
-        << "the views that read a zone";
-    const QString zone = zoneOf(views.first())->objectName();
-    // The zone over the beams, as the sectorial view places it.
-    ASSERT_TRUE(spin(
-        [&] {
-            const ZonePlace p = placeOf(zone);
-            return p.x3 > p.x0 && p.z3 > p.z0;
-        },
-        15000))
-        << "the zone placed over the beams";
+    QString zone;
+    ASSERT_NO_FATAL_FAILURE(openWithTheZonePlaced(layout, zone));
     QString why;
     ASSERT_TRUE(flatten(zone, flat, why)) << why.toStdString();
     const ZonePlace p = placeOf(zone);
@@ -657,25 +660,8 @@ TEST_F(SampleZoneFlatReadTest, theEndViewOfAZoneFlatAcrossReadsNoAmplitudeAboveT
     int tried = 0;
     for (const QString& layout : layoutsOfEveryZoneReader()) {
         SCOPED_TRACE(layout.toStdString());
-        const QString source = recording(layout);
-        ASSERT_FALSE(source.isEmpty());
-        ASSERT_NO_FATAL_FAILURE(open(source));
-        window->resize(1280, 1000);
-        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
-        QList<HView*> views;
-        ASSERT_TRUE(spin(
-            [&] {
-                views = zoneViews();
-                return !views.isEmpty();
-            },
-            15000));
-        const QString zone = zoneOf(views.first())->objectName();
-        ASSERT_TRUE(spin(
-            [&] {
-                const ZonePlace p = placeOf(zone);
-                return p.x3 > p.x0 && p.z3 > p.z0;
-            },
-            15000));
+        QString zone;
+        ASSERT_NO_FATAL_FAILURE(openWithTheZonePlaced(layout, zone));
         QString why;
         ASSERT_TRUE(flatten(zone, Flat::Across, why)) << why.toStdString();
         const ZonePlace p = placeOf(zone);
@@ -770,25 +756,8 @@ TEST_P(SampleZoneReachTest, aZonePastTheBeamsReadsNothingThereAndACellOfTheZoneW
     {
         const QString layout = std::get<0>(GetParam());
         SCOPED_TRACE(layout.toStdString());
-        const QString source = recording(layout);
-        ASSERT_FALSE(source.isEmpty());
-        ASSERT_NO_FATAL_FAILURE(open(source));
-        window->resize(1280, 1000);
-        ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
-        QList<HView*> views;
-        ASSERT_TRUE(spin(
-            [&] {
-                views = zoneViews();
-                return !views.isEmpty();
-            },
-            15000));
-        const QString zone = zoneOf(views.first())->objectName();
-        ASSERT_TRUE(spin(
-            [&] {
-                const ZonePlace p = placeOf(zone);
-                return p.x3 > p.x0 && p.z3 > p.z0;
-            },
-            15000));
+        QString zone;
+        ASSERT_NO_FATAL_FAILURE(openWithTheZonePlaced(layout, zone));
         // The strip, and the depth the beams leave it at: the deepest crossing of its right side.
         ZonePlace strip;
         double reach = -std::numeric_limits<double>::infinity();
