@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -410,6 +411,32 @@ protected:
         EXPECT_NEAR(shown, greatest, 0.051) << "the greatest amplitude of the line's " << cells.size() << " cells";
     }
 
+    // Waits until the view, its cursor `own` drawn again, shows that cursor's label and `held` takes the label and
+    // whether the cursor found a peak: false when that did not come. The label, whether a peak was found and the
+    // peak, as the last look saw them.
+    bool waitForTheLabelOf(HView* view, HViewCursor* own, const std::function<bool(const QString&, bool)>& held,
+                           QString& label, bool& found, Peak& peak)
+    {
+        return spin(
+            [&] {
+                view->cursorManager().refreshCursorsFromData();
+                own->setVisible(true);
+                view->widget()->repaint();
+                param::Transaction guard;
+                session::Cursor* s = session().cursorByName(own->name());
+                const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
+                label.clear();
+                for (const HViewCursorManager::DrawnLabel& drawn : view->cursorManager().labelsOfLastPaint())
+                    if (drawn.text.startsWith(prefix))
+                        label = drawn.text;
+                found = s->peakFound.get().value();
+                peak = {s->peak.amplitude(), s->peak.indexFrame(),      s->peak.scanFrame(),      s->peak.focalLaw(),
+                        s->peak.sample(),    s->peak.scanCoordinate(0), s->peak.scanCoordinate(2)};
+                return !label.isEmpty() && !view->isRendering() && held(label, found);
+            },
+            10000);
+    }
+
     // The view's own cursor (the one that reads an amplitude) dragged by its line, along its scan position, onto the
     // echo pixel of the zone's line nearest to it.
     void dragTheCursorOntoTheLine(HView* view)
@@ -717,20 +744,10 @@ TEST_F(SampleZoneFlatReadTest, theEndViewOfAZoneFlatAcrossReadsNoAmplitudeAboveT
             const QPoint under(std::clamp(at.x(), 0, shown.width() - 1), std::clamp(at.y(), 0, shown.height() - 1));
             EXPECT_EQ(shown.pixel(under) | 0xFF000000u, nodata) << "nothing recorded drawn under the cursor";
             QString label;
-            const bool none = spin(
-                [&] {
-                    view->cursorManager().refreshCursorsFromData();
-                    own->setVisible(true);
-                    view->widget()->repaint();
-                    param::Transaction guard;
-                    session::Cursor* s = session().cursorByName(own->name());
-                    const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
-                    for (const HViewCursorManager::DrawnLabel& drawn : view->cursorManager().labelsOfLastPaint())
-                        if (drawn.text.startsWith(prefix))
-                            label = drawn.text;
-                    return !label.isEmpty() && !view->isRendering() && !s->peakFound.get().value();
-                },
-                10000);
+            bool found = false;
+            Peak peak;
+            const bool none = waitForTheLabelOf(
+                view, own, [](const QString&, bool held) { return !held; }, label, found, peak);
             EXPECT_TRUE(none) << "no peak found; the label reads \"" << label.toStdString() << "\"";
             EXPECT_TRUE(label.endsWith(QStringLiteral("--"))) << label.toStdString();
         }
@@ -812,27 +829,17 @@ TEST_P(SampleZoneReachTest, aZonePastTheBeamsReadsNothingThereAndACellOfTheZoneW
             HViewFrame* frame = frameOf(view);
             ASSERT_TRUE(frame);
             const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
-            const Ruler* alongRuler =
-                scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
-                           : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
             const Ruler* acrossRuler =
                 scanAcross ? (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler())
                            : (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler());
-            double first = 0.0;
-            double step = 1.0;
-            {
-                param::Transaction guard;
-                const config::EncodersConfig& encoders = file()->config().encoders();
-                first = encoders.scanAxis.firstFramePos.get().value();
-                step = encoders.scanAxis.step.get().value();
-            }
             const QSet<int> recorded = raster::recordedPositions(file(), raster().lines()).value(0);
             const int along = scanAcross ? picture.width() : picture.height();
             const int across = scanAcross ? picture.height() : picture.width();
+            QVector<int> frames;
+            ASSERT_NO_FATAL_FAILURE(scanFramesAlong(view, along, frames));
             QVector<int> inside;
             for (int a = 0; a < along; ++a) {
-                const int f =
-                    int(std::lround((raster::rulerAt(alongRuler, view->widget(), a, scanAcross) - first) / step));
+                const int f = frames.at(a);
                 if (recorded.contains(f - 1) && recorded.contains(f) && recorded.contains(f + 1))
                     inside.append(a);
             }
@@ -897,26 +904,12 @@ TEST_P(SampleZoneReachTest, aZonePastTheBeamsReadsNothingThereAndACellOfTheZoneW
                 QString label;
                 Peak peak;
                 bool found = false;
-                const bool drawn = spin(
-                    [&] {
-                        view->cursorManager().refreshCursorsFromData();
-                        own->setVisible(true);
-                        view->widget()->repaint();
-                        param::Transaction guard;
-                        session::Cursor* s = session().cursorByName(own->name());
-                        const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
-                        label.clear();
-                        for (const HViewCursorManager::DrawnLabel& d : view->cursorManager().labelsOfLastPaint())
-                            if (d.text.startsWith(prefix))
-                                label = d.text;
-                        found = s->peakFound.get().value();
-                        peak = {s->peak.amplitude(),      s->peak.indexFrame(), s->peak.scanFrame(),
-                                s->peak.focalLaw(),       s->peak.sample(),     s->peak.scanCoordinate(0),
-                                s->peak.scanCoordinate(2)};
-                        return !label.isEmpty() && !view->isRendering() && found == place.reached &&
-                               label.endsWith(place.reached ? "%" : "--");
+                const bool drawn = waitForTheLabelOf(
+                    view, own,
+                    [&](const QString& text, bool held) {
+                        return held == place.reached && text.endsWith(place.reached ? "%" : "--");
                     },
-                    10000);
+                    label, found, peak);
                 SCOPED_TRACE(("the label \"" + label + "\"").toStdString());
                 EXPECT_TRUE(drawn) << (place.reached ? "a reading" : "no reading");
                 if (!place.reached) {
