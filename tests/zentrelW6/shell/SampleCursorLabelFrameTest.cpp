@@ -148,8 +148,6 @@ protected:
             EXPECT_EQ(read.text.toStdString(), place.toStdString()) << "the label reads the place of the frame the bar names";
             EXPECT_GT(read.glyphs, 0) << "the label \"" << qPrintable(read.text) << "\" drawn on the picture";
             EXPECT_EQ(read.black, read.glyphs) << "the label's glyphs shown whole";
-            if (read.line < 0 && qEnvironmentVariableIsSet("D6SHOT"))
-                shelltest::onScreen(one.view->widget()).save(QStringLiteral("/tmp/d6t/line-%1.png").arg(QLatin1String(one.view->metaObject()->className())));
             ASSERT_GE(read.line, 0) << "the cursor's line on the picture, at " << read.pixel << " in #" << std::hex << one.cursor->color();
             EXPECT_LE(std::abs(read.line - read.pixel), 1.0) << "the line where the cursor stands";
             // Within half a frame, or the pixel the picture draws it on where a pixel is worth more.
