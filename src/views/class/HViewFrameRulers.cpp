@@ -110,6 +110,11 @@ bool isTofdView(int type)
     return type == 23 || type == 27 || type == 31;
 }
 
+bool isCalibrationCurveView(int type)
+{
+    return type >= 43 && type <= 46;
+}
+
 } // namespace
 
 namespace {
@@ -246,6 +251,9 @@ void HViewFrame::adjustRulerPair(bool horizontal)
         // The limits above are in the preference's length unit as it stands; the view may learn of a new one later.
         if (unit == datatype::Millimetre || unit == datatype::Inch)
             unit = frameUnitSystem() == 1 ? datatype::Inch : datatype::Millimetre;
+        // A ruler across a sectorial scan's laws reads their angles (AdjustStartStop), in degrees as the labels.
+        if (kind == enums::Axis::FOCAL_LAW && findScan() && cScanAcrossFocalLaws(*findScan()))
+            unit = datatype::Degree;
         const int type = mView->viewType();
         const bool depthKind = kind == enums::Axis::Z;
         // Linear maps are built only for a ruler whose own map differs, so a set-up that changed nothing keeps the
@@ -337,9 +345,19 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
             break;
         }
         case enums::Axis::FOCAL_LAW: {
+            // A calibration curve's limits already read what its labels read (laws from 1, or their angles).
+            if (isCalibrationCurveView(mView->viewType()))
+                break;
+            // Across a linear scan's laws the ruler counts them from 1, as the cursors' labels and the tags do: law
+            // n's row is centred on n.
+            if (!cScanAcrossFocalLaws(scan)) {
+                start += 1.0f;
+                stop += 1.0f;
+                break;
+            }
             // Across a sectorial scan's laws the ruler reads their refracted angles, evenly spaced.
             const QVector<flc::FocalLawTxRx>& laws = scan.focalLawList.get();
-            if (!cScanAcrossFocalLaws(scan) || laws.isEmpty())
+            if (laws.isEmpty())
                 break;
             const double first = laws.first().rx.refractedAngleDeg;
             const double step = laws.size() > 1 ? (laws.last().rx.refractedAngleDeg - first) / (laws.size() - 1) : 1.0;
