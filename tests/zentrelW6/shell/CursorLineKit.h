@@ -88,10 +88,13 @@ struct DrawnCursor
 
 // What the view's picture in the window shows now of its cursor, whose labels read the scan; the session's cursor
 // of its name gives the label's text.
-inline DrawnCursor drawnCursorOf(QWidget* window, session::Session& session, HView* view, HViewCursor* cursor)
+// The label read is the one along the scan unless another one of the cursor's is given.
+inline DrawnCursor drawnCursorOf(QWidget* window, session::Session& session, HView* view, HViewCursor* cursor,
+                                 HSinglePositionDisplay* label = nullptr)
 {
     DrawnCursor read;
-    HSinglePositionDisplay* label = scanLabelOf(cursor);
+    if (!label)
+        label = scanLabelOf(cursor);
     if (!label)
         return read;
     {
@@ -172,7 +175,8 @@ inline DrawnCursor drawnCursorOf(QWidget* window, session::Session& session, HVi
 // not drawing, shows it so: its label drawn whole, its line where the cursor stands, and what `holds` asks of them.
 // What the picture showed last, after 15 s at the most.
 inline DrawnCursor drawnAsCurrent(QWidget* window, session::Session& session, const Marked& one,
-                                  const std::function<bool(const DrawnCursor&)>& holds)
+                                  const std::function<bool(const DrawnCursor&)>& holds,
+                                  HSinglePositionDisplay* label = nullptr)
 {
     HViewCursorManager& cursors = one.view->cursorManager();
     const auto makeCurrent = [&] { cursors.setCurrentCursor(cursors.indexOfCursor(one.cursor->name())); };
@@ -188,7 +192,7 @@ inline DrawnCursor drawnAsCurrent(QWidget* window, session::Session& session, co
             QCoreApplication::processEvents();
             if (!current())
                 makeCurrent();
-            read = drawnCursorOf(window, session, one.view, one.cursor);
+            read = drawnCursorOf(window, session, one.view, one.cursor, label);
             return current() && !one.view->isRendering() && read.glyphs > 0 && read.black == read.glyphs &&
                    read.line >= 0 && std::abs(read.line - read.pixel) <= 1 && holds(read);
         },
