@@ -82,66 +82,6 @@ bool bucketsTouched(const BoxStripeBeam& beam, unsigned n, const BoxStripeBox& b
     return true;
 }
 
-// The buckets a flat box holds (no span along X or Z, or either: a line or a point the user left): on each beam the
-// buckets its line crosses; where no beam crosses it (a line between two straight beams, a point off every beam),
-// the buckets whose centres lie nearest to it, so that it always holds the column or row under it.
-QVector<HeldBucket> flatBoxBuckets(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
-                                   const BoxStripeBox& box, bool alongX)
-{
-    QVector<HeldBucket> held;
-    const double n = bucketsPerBeam;
-    const auto centre = [&](const BoxStripeBeam& beam, long long b, double& x, double& z) {
-        x = beam.startX + (b + 0.5) * (beam.endX - beam.startX) / n;
-        z = beam.startZ + (b + 0.5) * (beam.endZ - beam.startZ) / n;
-    };
-    const auto hold = [&](int i, const BoxStripeBeam& beam, long long b) {
-        double x = 0.0;
-        double z = 0.0;
-        centre(beam, b, x, z);
-        held.append({quint32((long long)i * bucketsPerBeam + b), alongX ? x : z});
-    };
-    const auto hasLength = [](const BoxStripeBeam& beam) {
-        return beam.endX != beam.startX || beam.endZ != beam.startZ;
-    };
-    for (int i = 0; i < beams.size(); ++i) {
-        const BoxStripeBeam& beam = beams.at(i);
-        long long first = 0;
-        long long last = -1;
-        if (!hasLength(beam) || !bucketsTouched(beam, bucketsPerBeam, box, first, last))
-            continue;
-        for (long long b = first; b <= last; ++b)
-            hold(i, beam, b);
-    }
-    if (!held.isEmpty())
-        return held;
-    const auto distance2 = [&](double x, double z) {
-        const double ox = std::max({box.x0 - x, 0.0, x - box.x2});
-        const double oz = std::max({box.z0 - z, 0.0, z - box.z1});
-        return ox * ox + oz * oz;
-    };
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const BoxStripeBeam& beam : beams)
-        for (long long b = 0; hasLength(beam) && b < (long long)bucketsPerBeam; ++b) {
-            double x = 0.0;
-            double z = 0.0;
-            centre(beam, b, x, z);
-            nearest = std::min(nearest, distance2(x, z));
-        }
-    if (!std::isfinite(nearest))
-        return held;
-    // Every bucket as near: the stretch of a straight beam beside a line, not only one of its buckets.
-    const double within = nearest * (1.0 + 1e-9) + 1e-18;
-    for (int i = 0; i < beams.size(); ++i)
-        for (long long b = 0; hasLength(beams.at(i)) && b < (long long)bucketsPerBeam; ++b) {
-            double x = 0.0;
-            double z = 0.0;
-            centre(beams.at(i), b, x, z);
-            if (distance2(x, z) <= within)
-                hold(i, beams.at(i), b);
-        }
-    return held;
-}
-
 // Whether the triangle t (maybe flat: a segment or a point) and the box [lx, hx] x [lz, hz] meet, edges included:
 // no axis of either separates them.
 bool triangleMeetsBox(const double (&t)[3][2], double lx, double lz, double hx, double hz)
@@ -193,6 +133,67 @@ bool beamsReach(const QVector<BoxStripeBeam>& beams, double lx, double lz, doubl
         previous = &beam;
     }
     return false;
+}
+
+// The buckets a flat box holds (no span along X or Z, or either: a line or a point the user left): on each beam the
+// buckets its line crosses; where no beam crosses it but the beams reach it (a line or a point between two beams),
+// the buckets whose centres lie nearest to it, so that it holds the column or row under it; beyond their reach none.
+QVector<HeldBucket> flatBoxBuckets(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
+                                   const BoxStripeBox& box, bool alongX)
+{
+    QVector<HeldBucket> held;
+    const double n = bucketsPerBeam;
+    const auto centre = [&](const BoxStripeBeam& beam, long long b, double& x, double& z) {
+        x = beam.startX + (b + 0.5) * (beam.endX - beam.startX) / n;
+        z = beam.startZ + (b + 0.5) * (beam.endZ - beam.startZ) / n;
+    };
+    const auto hold = [&](int i, const BoxStripeBeam& beam, long long b) {
+        double x = 0.0;
+        double z = 0.0;
+        centre(beam, b, x, z);
+        held.append({quint32((long long)i * bucketsPerBeam + b), alongX ? x : z});
+    };
+    const auto hasLength = [](const BoxStripeBeam& beam) {
+        return beam.endX != beam.startX || beam.endZ != beam.startZ;
+    };
+    for (int i = 0; i < beams.size(); ++i) {
+        const BoxStripeBeam& beam = beams.at(i);
+        long long first = 0;
+        long long last = -1;
+        if (!hasLength(beam) || !bucketsTouched(beam, bucketsPerBeam, box, first, last))
+            continue;
+        for (long long b = first; b <= last; ++b)
+            hold(i, beam, b);
+    }
+    // Beyond the beams' reach nothing was recorded: the nearest bucket lies elsewhere.
+    if (!held.isEmpty() || !beamsReach(beams, box.x0, box.z0, box.x2, box.z1))
+        return held;
+    const auto distance2 = [&](double x, double z) {
+        const double ox = std::max({box.x0 - x, 0.0, x - box.x2});
+        const double oz = std::max({box.z0 - z, 0.0, z - box.z1});
+        return ox * ox + oz * oz;
+    };
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const BoxStripeBeam& beam : beams)
+        for (long long b = 0; hasLength(beam) && b < (long long)bucketsPerBeam; ++b) {
+            double x = 0.0;
+            double z = 0.0;
+            centre(beam, b, x, z);
+            nearest = std::min(nearest, distance2(x, z));
+        }
+    if (!std::isfinite(nearest))
+        return held;
+    // Every bucket as near: the stretch of a straight beam beside a line, not only one of its buckets.
+    const double within = nearest * (1.0 + 1e-9) + 1e-18;
+    for (int i = 0; i < beams.size(); ++i)
+        for (long long b = 0; hasLength(beams.at(i)) && b < (long long)bucketsPerBeam; ++b) {
+            double x = 0.0;
+            double z = 0.0;
+            centre(beams.at(i), b, x, z);
+            if (distance2(x, z) <= within)
+                hold(i, beams.at(i), b);
+        }
+    return held;
 }
 
 } // namespace

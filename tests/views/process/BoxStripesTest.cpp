@@ -186,8 +186,8 @@ TEST(BoxStripesTest, beamsWithoutLengthOrBucketsGiveNoIndexes)
 }
 
 // A box the user left flat (no span along X, along Z or either) is a line or a point over the beams: it holds the
-// bucket of each beam its line crosses, and where no beam crosses it the buckets nearest to it, so that a view
-// reading it shows that column's or row's echoes, never nothing.
+// bucket of each beam its line crosses, and where no beam crosses it but the beams reach it (between two of them) the
+// buckets nearest to it, so that a view reading it shows that column's or row's echoes; beyond their reach none.
 TEST(BoxStripesTest, aFlatBoxHoldsTheBucketsItsLineCrossesAndAtLeastTheNearest)
 {
     // Ten buckets a beam. Slanted beams from the origin: to (10, 10) crosses X 4 at t 0.4 (bucket 4, Z 4), to
@@ -251,6 +251,10 @@ TEST(BoxStripesTest, aFlatBoxHoldsTheBucketsItsLineCrossesAndAtLeastTheNearest)
          {{12, 13, 14, 15, 16}}},
         {"a point: the nearest bucket", vertical, {4.4, 4.4, 3.2, 3.2}, 1, 0, 4.4, 0.0, {{13}}},
         {"a point on a slanted beam: its bucket", slanted, {4.0, 4.0, 4.0, 4.0}, 1, 2, 4.0, 0.0, {{4}}},
+        // Beyond the beams' reach the nearest bucket lies elsewhere: nothing was recorded there.
+        {"a point past the last vertical beam: none", vertical, {9.5, 9.5, 3.0, 3.0}, 1, 0, 9.5, 0.0, {{}}},
+        {"flat along X above the slanted beams: none", slanted, {8.0, 8.0, 0.0, 2.0}, 2, 2, 8.0, 0.0, {{}, {}}},
+        {"flat along Z beside the vertical beams: none", vertical, {8.5, 9.5, 4.0, 4.0}, 1, 0, 8.5, 1.0, {{}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

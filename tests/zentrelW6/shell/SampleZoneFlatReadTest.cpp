@@ -943,6 +943,180 @@ TEST_P(SampleZoneReachTest, aZonePastTheBeamsReadsNothingThereAndACellOfTheZoneW
     EXPECT_GT(readCell, 0) << "places the beams reach read";
 }
 
+// A zone left flat (one column, one row or a point) where no beam reaches: the column and the point above the
+// beams near their far end, the row at a depth the beams cross well before its X. No bucket lies on it or between
+// two beams there, so every view reading the zone draws nothing recorded and its cursor reads no amplitude, not the
+// echo of the nearest bucket, millimetres away, drawn as if the zone held it.
+class SampleZoneFlatPastTest : public SampleZoneFlatReadTest
+{
+};
+
+TEST_P(SampleZoneFlatPastTest, aZoneLeftFlatWhereNoBeamReachesReadsNothingRecorded)
+{
+    const QString layout = std::get<0>(GetParam());
+    const Flat flat = std::get<1>(GetParam());
+    SCOPED_TRACE((layout + QStringLiteral(", the zone ") + wordsOf(flat)).toStdString());
+    const QString source = recording(layout);
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(open(source));
+    window->resize(1280, 1000);
+    ASSERT_NO_FATAL_FAILURE(showMiddleFrameOfEveryLine());
+    QList<HView*> views;
+    ASSERT_TRUE(spin(
+        [&] {
+            views = zoneViews();
+            return !views.isEmpty();
+        },
+        15000));
+    const QString zone = zoneOf(views.first())->objectName();
+    ASSERT_TRUE(spin(
+        [&] {
+            const ZonePlace p = placeOf(zone);
+            return p.x3 > p.x0 && p.z3 > p.z0;
+        },
+        15000));
+    ZonePlace place;
+    {
+        param::Transaction guard;
+        session::Cursor* c = session().cursorByName(zone);
+        ASSERT_TRUE(c && c->scan());
+        const QVector<config::Scan::InterExitPoint> exits = c->scan()->interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        double right = -std::numeric_limits<double>::infinity();
+        for (const auto& e : exits)
+            right = std::max({right, e.startPoint.x(), e.stopPoint.x()});
+        // Where beams cross a column (their depths) and a row (their X).
+        const auto depthsAt = [&](double x) {
+            QVector<double> depths;
+            for (const auto& e : exits) {
+                const double ax = e.startPoint.x();
+                const double bx = e.stopPoint.x();
+                if (ax != bx && (x - ax) * (x - bx) <= 0.0)
+                    depths << e.startPoint.z() + (x - ax) / (bx - ax) * (e.stopPoint.z() - e.startPoint.z());
+            }
+            return depths;
+        };
+        const auto xsAt = [&](double z) {
+            QVector<double> xs;
+            for (const auto& e : exits) {
+                const double az = e.startPoint.z();
+                const double bz = e.stopPoint.z();
+                if (az != bz && (z - az) * (z - bz) <= 0.0)
+                    xs << e.startPoint.x() + (z - az) / (bz - az) * (e.stopPoint.x() - e.startPoint.x());
+            }
+            return xs;
+        };
+        const double column = right - 1.0;
+        const QVector<double> depths = depthsAt(column);
+        ASSERT_FALSE(depths.isEmpty()) << "beams crossing X " << column;
+        const double shallowest = *std::min_element(depths.begin(), depths.end());
+        ASSERT_GT(shallowest, 4.0) << "depths above the beams at X " << column;
+        const double row = shallowest / 2;
+        const QVector<double> xs = xsAt(row);
+        ASSERT_FALSE(xs.isEmpty()) << "beams crossing Z " << row;
+        const double farthest = *std::max_element(xs.begin(), xs.end());
+        ASSERT_LT(farthest, column - 3.0) << "the beams at Z " << row << " well before X " << column;
+        // Every beam's X to one side of the column: none passes beyond it, where a beam beside could reach it.
+        for (const auto& e : exits)
+            ASSERT_LE(std::max(e.startPoint.x(), e.stopPoint.x()), right);
+        if (flat == Flat::Across)
+            place = {column, column, 0.0, shallowest - 2.0};
+        else if (flat == Flat::Down)
+            place = {column - 1.0, column, row, row};
+        else
+            place = {column, column, row, row};
+        const double xv[] = {place.x0, place.x0, place.x3, place.x3};
+        const double zv[] = {place.z0, place.z3, place.z0, place.z3};
+        for (unsigned i = 0; i < 4; ++i) {
+            c->point[i]->setScanCoordinate(0, xv[i]);
+            c->point[i]->setScanCoordinate(2, zv[i]);
+        }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel()) << "the zone left flat";
+    }
+    SCOPED_TRACE(QStringLiteral("the zone X %1..%2, Z %3..%4")
+                     .arg(place.x0)
+                     .arg(place.x3)
+                     .arg(place.z0)
+                     .arg(place.z3)
+                     .toStdString());
+    int tried = 0;
+    for (HView* view : zoneViews()) {
+        const int type = view->viewType();
+        SCOPED_TRACE(QStringLiteral("view type %1").arg(type).toStdString());
+        ++tried;
+        zoneView = view;
+        HViewCursor* own = cursorOf(view, view->cursorManager().currentCursorName());
+        ASSERT_TRUE(own);
+        const QImage picture = raster::settled(view, false);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb nodata = view->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        // The merged views draw a cell no line's data reached as their empty cell.
+        const QRgb none =
+            type == 37
+                ? view->viewState().colorTable.value(paletteIndex16Bits(datasource::SampleSearch::noData)) | 0xFF000000u
+                : nodata;
+        HViewFrame* frame = frameOf(view);
+        ASSERT_TRUE(frame);
+        const bool scanAcross = view->horizontalAxis().type() == enums::Axis::SCAN_ENCODER;
+        const Ruler* ruler = scanAcross ? (frame->topRuler()->isVisible() ? frame->topRuler() : frame->bottomRuler())
+                                        : (frame->leftRuler()->isVisible() ? frame->leftRuler() : frame->rightRuler());
+        double first = 0.0;
+        double step = 1.0;
+        {
+            param::Transaction guard;
+            const config::EncodersConfig& encoders = file()->config().encoders();
+            first = encoders.scanAxis.firstFramePos.get().value();
+            step = encoders.scanAxis.step.get().value();
+        }
+        const QSet<int> recorded = raster::recordedPositions(file(), raster().lines()).value(0);
+        const int along = scanAcross ? picture.width() : picture.height();
+        const int across = scanAcross ? picture.height() : picture.width();
+        QVector<int> inside;
+        for (int a = 0; a < along; ++a) {
+            const int f = int(std::lround((raster::rulerAt(ruler, view->widget(), a, scanAcross) - first) / step));
+            if (recorded.contains(f - 1) && recorded.contains(f) && recorded.contains(f + 1))
+                inside.append(a);
+        }
+        ASSERT_GT(inside.size(), 10) << "pixels over the positions line 1 recorded";
+        int drawn = 0;
+        QString firstDrawn;
+        for (const int a : inside)
+            for (int b = 0; b < across; ++b) {
+                const QPoint q = scanAcross ? QPoint(a, b) : QPoint(b, a);
+                const QRgb pixel = picture.pixel(q) | 0xFF000000u;
+                if (pixel != nodata && pixel != none && drawn++ == 0)
+                    firstDrawn = QStringLiteral("%1,%2 #%3").arg(q.x()).arg(q.y()).arg(pixel, 8, 16, QLatin1Char('0'));
+            }
+        EXPECT_EQ(drawn, 0) << "pixels over recorded positions drawn as if the zone held an echo (first "
+                            << firstDrawn.toStdString() << ")";
+        const QPoint click = scanAcross ? QPoint(inside.at(inside.size() / 2), across / 2)
+                                        : QPoint(across / 2, inside.at(inside.size() / 2));
+        doubleClick(view, click);
+        settle(view);
+        QString label;
+        bool found = true;
+        const bool read = spin(
+            [&] {
+                view->cursorManager().refreshCursorsFromData();
+                own->setVisible(true);
+                view->widget()->repaint();
+                param::Transaction guard;
+                session::Cursor* s = session().cursorByName(own->name());
+                const QString prefix = s->shortName.get().value() + QStringLiteral(": ");
+                label.clear();
+                for (const HViewCursorManager::DrawnLabel& d : view->cursorManager().labelsOfLastPaint())
+                    if (d.text.startsWith(prefix))
+                        label = d.text;
+                found = s->peakFound.get().value();
+                return !label.isEmpty() && !view->isRendering() && !found && label.endsWith(QStringLiteral("--"));
+            },
+            10000);
+        EXPECT_TRUE(read) << "no reading after a double click at " << click.x() << "," << click.y() << "; the label \""
+                          << label.toStdString() << "\", a peak " << (found ? "found" : "not found");
+    }
+    EXPECT_GT(tried, 0) << "views reading the zone";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SampleZoneFlatReadTest,
     ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()),
@@ -960,6 +1134,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()), ::testing::Values(Flat::Both)),
     [](const ::testing::TestParamInfo<std::tuple<QString, Flat>>& info) {
         return std::get<0>(info.param).section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SampleZoneFlatPastTest,
+    ::testing::Combine(::testing::ValuesIn(layoutsOfEveryZoneReader()),
+                       ::testing::Values(Flat::Across, Flat::Down, Flat::Both)),
+    [](const ::testing::TestParamInfo<std::tuple<QString, Flat>>& info) {
+        const Flat flat = std::get<1>(info.param);
+        return std::get<0>(info.param).section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString() +
+               (flat == Flat::Across ? "_across"
+                : flat == Flat::Down ? "_down"
+                                     : "_point");
     });
 
 } // namespace zoneflatread
