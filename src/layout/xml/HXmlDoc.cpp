@@ -18,6 +18,71 @@ zor::Exception parseError(int line, int column, const QString& message)
                           zor::Exception::StorageError);
 }
 
+bool isXmlChar(char16_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+// The text without the characters XML cannot carry (control characters, non-characters, unpaired surrogates); the
+// text itself when it holds none.
+QString carried(const QString& text, bool& dropped)
+{
+    const int n = text.size();
+    const QChar* chars = text.constData();
+    int i = 0;
+    while (i < n && isXmlChar(chars[i].unicode()))
+        ++i;
+    if (i == n)
+        return text;
+    QString out = text.left(i);
+    for (; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (isXmlChar(c)) {
+            out += chars[i];
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(chars[i + 1].unicode())) {
+            out += chars[i];
+            out += chars[++i];
+        }
+    }
+    dropped = true;
+    return out;
+}
+
+// Leaves those characters out of every attribute and text below the node; whether it found any.
+bool dropUncarried(QDomNode node)
+{
+    bool dropped = false;
+    if (node.isElement()) {
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0; i < attributes.size(); ++i) {
+            QDomAttr attribute = attributes.item(i).toAttr();
+            bool changed = false;
+            const QString value = carried(attribute.value(), changed);
+            if (changed)
+                attribute.setValue(value);
+            dropped = dropped || changed;
+        }
+    } else if (node.isCharacterData()) {
+        QDomCharacterData data = node.toCharacterData();
+        bool changed = false;
+        const QString value = carried(data.data(), changed);
+        if (changed)
+            data.setData(value);
+        dropped = dropped || changed;
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        dropped = dropUncarried(child) || dropped;
+    return dropped;
+}
+
+// The document as UTF-8 text: a text the user gave (a pasted control character in a cursor's name) is written
+// without what XML cannot carry, or the file would not read again.
+QByteArray writtenBytes(const QDomDocument& document, int indent)
+{
+    QDomDocument copy = document.cloneNode(true).toDocument();
+    return dropUncarried(copy) ? copy.toByteArray(indent) : document.toByteArray(indent);
+}
+
 } // namespace
 
 HXmlDoc::HXmlDoc()
@@ -76,7 +141,7 @@ void HXmlDoc::saveToFile(QFile& file)
     };
     if (!out.open(QIODevice::WriteOnly))
         throw failed(out.errorString());
-    const QByteArray bytes = QDomDocument::toByteArray(4);
+    const QByteArray bytes = writtenBytes(*this, 4);
     if (out.write(bytes) != bytes.size()) {
         const QString reason = out.errorString();
         out.cancelWriting();
@@ -89,5 +154,5 @@ void HXmlDoc::saveToFile(QFile& file)
 
 QByteArray HXmlDoc::toByteArray() const
 {
-    return QDomDocument::toByteArray(1);
+    return writtenBytes(*this, 1);
 }

@@ -21,7 +21,8 @@ public:
     // Reads and parses the file; fileName becomes its name.
     void loadFromFile(QFile& file);
     // Writes the document with an indentation of 4 through a temporary file that replaces the file only when
-    // complete, so that a failed write leaves the old file whole; fileName becomes its name.
+    // complete, so that a failed write leaves the old file whole; fileName becomes its name. Both writers leave out
+    // the characters XML cannot carry, so that what they write always reads again.
     void saveToFile(QFile& file);
     // The document as UTF-8 text with an indentation of 1.
     QByteArray toByteArray() const;

@@ -214,6 +214,27 @@ TEST(PaletteWriterTest, writesLowerCaseHexAndPositionsWithSixDigits)
     EXPECT_EQ(back.filteredColor, palette.filteredColor);
 }
 
+// A name with what a paste brings (control characters, a lone surrogate) is written without what XML cannot carry:
+// the palette reads again.
+TEST(PaletteWriterTest, aNameWithCharactersXmlCannotCarryIsWrittenWithoutThem)
+{
+    HColorPalette palette;
+    palette.name = QStringLiteral("W") + QChar(0x01) + QStringLiteral("a") + QChar(0x1F) + QChar(0xD800) +
+                   QStringLiteral("b");
+    palette.stops = {{0.0, QColor(Qt::red)}, {1.0, QColor(Qt::white)}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.xml"));
+    HXmlColorPalette().save(palette, path);
+    HColorPalette back;
+    try {
+        HXmlColorPalette().load(back, path);
+    } catch (const zor::Exception& e) {
+        FAIL() << e.message().toStdString();
+    }
+    EXPECT_EQ(back.name.toStdString(), "Wab");
+    EXPECT_EQ(back.stops.size(), 2);
+}
+
 TEST(PaletteWriterTest, failedWriteKeepsTheOldFileWhole)
 {
     QTemporaryDir dir;

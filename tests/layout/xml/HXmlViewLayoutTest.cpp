@@ -679,6 +679,48 @@ TEST(ViewLayoutWriterTest, writtenLayoutReadsBackTheSame)
     EXPECT_EQ(viewOf(back)->options.toByteArray(), viewOf(doc)->options.toByteArray());
 }
 
+// A text the user gave holds what a paste brought: control characters, a non-character, a lone surrogate.
+QString pastedText(const QString& word)
+{
+    return word + QChar(0x01) + QStringLiteral("A") + QChar(0x1B) + QStringLiteral("B") + QChar(0xFFFF) +
+           QStringLiteral("C") + QChar(0xDC00) + QStringLiteral("D & <") + QChar(0x00E9) + QStringLiteral(">");
+}
+
+QString keptText(const QString& word)
+{
+    return word + QStringLiteral("ABCD & <") + QChar(0x00E9) + QStringLiteral(">");
+}
+
+// Both writers (the bytes a data file keeps, the file a session or a layout is saved to) leave out what XML cannot
+// carry, in a sheet's name, in an attribute and in a text of a cursor's record: what they write reads again.
+TEST(ViewLayoutWriterTest, aTextWithCharactersXmlCannotCarryIsWrittenWithoutThemAndReadsAgain)
+{
+    HLayoutDoc doc = readOrFail(sheetLayout(ascan("", "<cursor type=\"gate\" id=\"1\"><g/></cursor>")));
+    doc.windows[0][0].name = pastedText(QStringLiteral("sheet"));
+    QDomDocument& options = doc.windows[0][0].views[0]->cursors[0]->options;
+    QDomElement record = options.documentElement();
+    ASSERT_FALSE(record.isNull());
+    record.setAttribute(QStringLiteral("longName"), pastedText(QStringLiteral("name")));
+    record.appendChild(options.createTextNode(pastedText(QStringLiteral("text"))));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pasted.utsession"));
+    doc.save(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const QByteArray& bytes : {doc.toByteArray(), saved}) {
+        HLayoutDoc back;
+        ASSERT_EQ(readInto(back, bytes).toStdString(), "") << bytes.constData();
+        EXPECT_EQ(back.windows[0][0].name.toStdString(), keptText(QStringLiteral("sheet")).toStdString());
+        const QDomElement read = viewOf(back)->cursors.value(0)->options.documentElement();
+        EXPECT_EQ(read.attribute(QStringLiteral("longName")).toStdString(),
+                  keptText(QStringLiteral("name")).toStdString());
+        EXPECT_EQ(read.text().toStdString(), keptText(QStringLiteral("text")).toStdString());
+    }
+    // The document itself keeps what it holds.
+    EXPECT_EQ(doc.windows[0][0].name, pastedText(QStringLiteral("sheet")));
+}
+
 TEST(ViewLayoutFileTest, layoutFileErrorsNameTheFile)
 {
     HLayoutDoc doc;

@@ -1,0 +1,195 @@
+// A text the user gives that the sheets keep (a cursor's long name typed or pasted in Cursor Properties, an
+// annotation's comments, a sheet's name) may hold characters a file cannot carry: a pasted control character. The
+// sheets are still written so that they read again: the data file reopens with its sheets, a saved session loads,
+// a duplicated sheet is made, and each text reads as given with those characters left out.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "zentrelW6/actions/Actions.h"
+#include "config/file/File.h"
+#include "param/Transaction.h"
+#include "session/AnnotationBox.h"
+#include "session/Cursor.h"
+#include "session/Session.h"
+#include "views/class/HView.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace layouttextcharacter {
+
+using namespace zor;
+using shelltest::spin;
+
+session::Session* sessionOf(const QString& fileId)
+{
+    config::File* file = shelltest::fileWithId(fileId);
+    return file ? dynamic_cast<session::Session*>(&file->session()) : nullptr;
+}
+
+// A text as a paste brings it: characters a file cannot carry (control characters, a non-character, a lone
+// surrogate) between ones it can.
+QString pasted(const QString& word)
+{
+    return word + QChar(0x01) + QStringLiteral("A") + QChar(0x1B) + QStringLiteral("B") + QChar(0x0B) +
+           QStringLiteral("C") + QChar(0xFFFE) + QStringLiteral("D") + QChar(0xD800) + QStringLiteral("E & <") +
+           QChar(0x00E9) + QStringLiteral(">");
+}
+
+// The same text with those characters left out.
+QString kept(const QString& word)
+{
+    return word + QStringLiteral("ABCDE & <") + QChar(0x00E9) + QStringLiteral(">");
+}
+
+// What the user reads of every text the sheets keep: each cursor's long name and each annotation's comments by
+// short name (a master cursor by its order), and the sheets' names.
+QMap<QString, QString> textsOf(ZentrelMainWindow* window)
+{
+    QMap<QString, QString> texts;
+    param::Transaction guard;
+    session::Session* session = sessionOf(window->fileId());
+    if (!session)
+        return texts;
+    int masters = 0;
+    for (session::CursorList* list : {&session->cursors, &session->annotations})
+        for (param::Param* child : list->children())
+            if (auto* cursor = dynamic_cast<session::Cursor*>(child)) {
+                const QString shortName = cursor->shortName.get().value();
+                const QString key = shortName.isEmpty() ? QStringLiteral("master %1").arg(++masters) : shortName;
+                texts.insert(key, cursor->longName.get().value());
+                if (auto* box = dynamic_cast<session::AnnotationBox*>(cursor))
+                    for (int i = 0; i < box->annotationTextCount(); ++i)
+                        texts.insert(key + QStringLiteral(" comment %1").arg(i + 1), box->annotationText(i));
+            }
+    for (int i = 0; i < window->tabWidget()->count(); ++i)
+        texts.insert(QStringLiteral("sheet %1").arg(i + 1), window->tabWidget()->tabText(i));
+    return texts;
+}
+
+std::string lines(const QMap<QString, QString>& map)
+{
+    std::string text;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        text += it.key().toStdString() + " = " + it.value().toStdString() + "\n";
+    return text;
+}
+
+class SampleLayoutTextCharacterTest : public shelltest::OpenedSample
+{
+protected:
+    void SetUp() override
+    {
+        OpenedSample::SetUp();
+        ASSERT_NE(window, nullptr);
+        // An annotation on every view that offers one.
+        for (HView* view : shelltest::viewsOf<HView>(window))
+            view->addSquareBox(-1, true);
+    }
+
+    // Gives every text the sheets keep a pasted text of its own; what each then reads, as written.
+    QMap<QString, QString> pasteEverywhere()
+    {
+        QMap<QString, QString> expected;
+        {
+            param::Transaction guard;
+            session::Session* session = sessionOf(window->fileId());
+            if (!session)
+                return expected;
+            int masters = 0;
+            for (session::CursorList* list : {&session->cursors, &session->annotations})
+                for (param::Param* child : list->children())
+                    if (auto* cursor = dynamic_cast<session::Cursor*>(child)) {
+                        const QString shortName = cursor->shortName.get().value();
+                        const QString key =
+                            shortName.isEmpty() ? QStringLiteral("master %1").arg(++masters) : shortName;
+                        cursor->longName.setValue(BaseType<QString>(pasted(key)));
+                        expected.insert(key, kept(key));
+                        if (auto* box = dynamic_cast<session::AnnotationBox*>(cursor))
+                            for (int i = 0; i < box->annotationTextCount(); ++i) {
+                                const QString comment = key + QStringLiteral(" comment %1").arg(i + 1);
+                                box->setAnnotationText(pasted(comment), i);
+                                expected.insert(comment, kept(comment));
+                            }
+                    }
+            EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        window->tabWidget()->setTabText(0, pasted(QStringLiteral("Weld")));
+        expected.insert(QStringLiteral("sheet 1"), kept(QStringLiteral("Weld")));
+        QCoreApplication::processEvents();
+        return expected;
+    }
+};
+
+// The data file saved and opened again, then a session saved and loaded into a fresh start: the sheets come back
+// with their views, and every text reads as given without what the file could not carry.
+TEST_F(SampleLayoutTextCharacterTest, aPastedControlCharacterLeavesTheSheetsOfAReopenedFileAndALoadedSessionWhole)
+{
+    const QMap<QString, QString> expected = pasteEverywhere();
+    ASSERT_GE(expected.size(), 20) << lines(expected);
+    const int views = shelltest::viewsOf<HView>(window).size();
+    ASSERT_GE(views, 3);
+    QTemporaryDir folder;
+    const QString saved = QFileInfo(folder.filePath(QStringLiteral("pasted.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
+    shelltest::closeEveryWindowAndFile();
+    window = shelltest::openSampleWindow(saved);
+    ASSERT_NE(window, nullptr);
+    {
+        SCOPED_TRACE("the data file saved and opened again");
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        EXPECT_EQ(shelltest::viewsOf<HView>(window).size(), views);
+        EXPECT_EQ(lines(textsOf(window)), lines(expected));
+    }
+    shown.messages.clear();
+    const QString session = folder.filePath(QStringLiteral("pasted.utsession"));
+    window->saveSessionTo(session);
+    ASSERT_TRUE(QFileInfo::exists(session));
+    shelltest::closeEveryWindowAndFile();
+    window = shelltest::showSampleWindow();
+    ASSERT_NE(window, nullptr);
+    window->loadSession(session);
+    {
+        SCOPED_TRACE("the session loaded into a fresh start");
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        ASSERT_FALSE(window->fileId().isEmpty());
+        EXPECT_EQ(shelltest::viewsOf<HView>(window).size(), views);
+        EXPECT_EQ(lines(textsOf(window)), lines(expected));
+    }
+    shown.messages.clear();
+}
+
+// Layout > Duplicate this sheet copies the sheet through the same writing: the copy is made, and its cursors read
+// the originals' texts without what a file cannot carry.
+TEST_F(SampleLayoutTextCharacterTest, aPastedControlCharacterLeavesLayoutDuplicateThisSheetWorking)
+{
+    const QMap<QString, QString> expected = pasteEverywhere();
+    const int views = shelltest::viewsOf<HView>(window).size();
+    QAction* duplicate = gui::Actions::action(QStringLiteral("layout_copyTabSheet"), window->tabWidget());
+    ASSERT_TRUE(duplicate && duplicate->isEnabled()) << "Layout > Duplicate this sheet";
+    duplicate->trigger();
+    ASSERT_TRUE(spin([&] { return window->tabWidget()->count() == 2; }, 10000))
+        << "the duplicated sheet; shown: " << qPrintable(shown.messages.value(0).text);
+    EXPECT_TRUE(spin([&] { return shelltest::viewsOf<HView>(window).size() == 2 * views; }, 10000));
+    // Every given text has a copy that reads as the original's kept text.
+    QStringList keptTexts;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (!it.key().startsWith(QLatin1String("sheet ")))
+            keptTexts << it.value();
+    QStringList copies;
+    const QMap<QString, QString> read = textsOf(window);
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        if (!it.key().startsWith(QLatin1String("sheet ")) && !expected.contains(it.key()))
+            copies << it.value();
+    keptTexts.sort();
+    copies.sort();
+    EXPECT_EQ(copies.join(QLatin1Char('\n')).toStdString(), keptTexts.join(QLatin1Char('\n')).toStdString());
+}
+
+} // namespace layouttextcharacter
