@@ -9,12 +9,16 @@
 #include "param/Transaction.h"
 #include "session/AnnotationBox.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -190,6 +194,97 @@ TEST_F(SampleLayoutTextCharacterTest, aPastedControlCharacterLeavesLayoutDuplica
     keptTexts.sort();
     copies.sort();
     EXPECT_EQ(copies.join(QLatin1Char('\n')).toStdString(), keptTexts.join(QLatin1Char('\n')).toStdString());
+}
+
+// The ends of every gate, by short name, as the session holds them.
+QMap<QString, QString> gateEndsOf(const QString& fileId)
+{
+    QMap<QString, QString> ends;
+    param::Transaction guard;
+    session::Session* session = sessionOf(fileId);
+    if (!session)
+        return ends;
+    for (param::Param* child : session->cursors.children())
+        if (auto* gate = dynamic_cast<session::Gate*>(child)) {
+            QStringList paths;
+            for (const session::CursorPos* point : gate->points())
+                paths << QString::number(point->metalPath(), 'f', 2);
+            ends.insert(gate->shortName.get().value(), paths.join(QLatin1Char(' ')));
+        }
+    return ends;
+}
+
+// A session whose records a hand edit gave a long name longer than a cursor's name takes (Cursor Properties takes
+// 9999 characters) and gates placed elsewhere: the name alone is refused, every cursor of every kind reads the name
+// of its number, and each gate stands where its record places it. A name that fits is kept.
+TEST_F(SampleLayoutTextCharacterTest, aHandEditedLongNameTooLongForACursorIsRefusedAloneAndTheGatesKeepTheirPlaces)
+{
+    const QMap<QString, QString> defaults = textsOf(window);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("edited.utsession"));
+    window->saveSessionTo(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    for (const int length : {9999, 10000}) {
+        SCOPED_TRACE(length);
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(saved));
+        // Every record of every kind, the masters' (which keep no name of their own) too.
+        const QString name(length, QLatin1Char('L'));
+        int records = 0;
+        for (const QString& tag : {QStringLiteral("cursor"), QStringLiteral("annotation")}) {
+            const QDomNodeList entries = document.elementsByTagName(tag);
+            for (int i = 0; i < entries.size(); ++i) {
+                QDomElement record = entries.at(i).firstChildElement();
+                QDomElement stored = record.firstChildElement(QStringLiteral("storedName"));
+                if (stored.isNull())
+                    stored = record.appendChild(document.createElement(QStringLiteral("storedName"))).toElement();
+                stored.setAttribute(QStringLiteral("longName"), name);
+                ++records;
+            }
+        }
+        ASSERT_EQ(records, defaults.size() - 1 - 3 * 4);
+        // Every gate from 3 to 20 mm, as the program writes a gate the user placed.
+        const QDomNodeList names = document.elementsByTagName(QStringLiteral("storedName"));
+        int gates = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            QDomElement record = names.at(i).parentNode().toElement();
+            if (record.attribute(QStringLiteral("class")) != QLatin1String("session::Gate"))
+                continue;
+            record.removeChild(record.firstChildElement(QStringLiteral("storedPoints")));
+            QDomElement points = document.createElement(QStringLiteral("storedPoints"));
+            points.setAttribute(QStringLiteral("placed"), QStringLiteral("3 20 25 25"));
+            for (const char* path : {"3", "20"}) {
+                QDomElement point = document.createElement(QStringLiteral("point"));
+                point.setAttribute(QStringLiteral("metalPath"), QLatin1String(path));
+                point.setAttribute(QStringLiteral("amplitude"), QStringLiteral("25"));
+                points.appendChild(point);
+            }
+            record.appendChild(points);
+            ++gates;
+        }
+        ASSERT_EQ(gates, 2);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(document.toByteArray(4));
+        file.close();
+
+        shelltest::closeEveryWindowAndFile();
+        window = shelltest::showSampleWindow();
+        ASSERT_NE(window, nullptr);
+        window->loadSession(path);
+        ASSERT_FALSE(window->fileId().isEmpty());
+        QMap<QString, QString> expected;
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            expected.insert(it.key(), it.key().contains(QLatin1String("comment")) || it.key().startsWith("sheet")
+                                          ? it.value()
+                                          : (length <= 9999 ? name : it.value()));
+        EXPECT_EQ(lines(textsOf(window)), lines(expected));
+        const QMap<QString, QString> ends = gateEndsOf(window->fileId());
+        EXPECT_EQ(lines(ends), lines({{QStringLiteral("G1"), QStringLiteral("3.00 20.00")},
+                                      {QStringLiteral("G2"), QStringLiteral("3.00 20.00")}}));
+    }
 }
 
 } // namespace layouttextcharacter
