@@ -2236,9 +2236,10 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
         try {
             param::Transaction guard;
             // The record is of the master cursor the view owns; the view may show another one (a C-scan its data
-            // gate), which must not take the record's id and settings.
+            // gate, an A-scan the sectorial view's cursor), which must not take the record's id and settings: a
+            // hand-edited record there would make that cursor a master and break every link through it.
             session::Cursor* master =
-                mOwnsMasterCursor ? hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName) : masterCursor();
+                mOwnsMasterCursor ? hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName) : nullptr;
             if (!master)
                 throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
             master->layoutId.setValue(BaseType<int>(layoutId));

@@ -287,4 +287,69 @@ TEST_F(SampleLayoutTextCharacterTest, aHandEditedLongNameTooLongForACursorIsRefu
     }
 }
 
+// Every cursor's kind and long name by short name, the masters by their order.
+QMap<QString, QString> kindsAndNamesOf(const QString& fileId)
+{
+    QMap<QString, QString> read;
+    param::Transaction guard;
+    session::Session* session = sessionOf(fileId);
+    if (!session)
+        return read;
+    int masters = 0;
+    for (param::Param* child : session->cursors.children())
+        if (auto* cursor = dynamic_cast<session::Cursor*>(child)) {
+            const QString shortName = cursor->shortName.get().value();
+            read.insert(shortName.isEmpty() ? QStringLiteral("master %1").arg(++masters) : shortName,
+                        QString::number(int(cursor->cursorType.get().value())) + QLatin1Char(' ') +
+                            cursor->longName.get().value());
+        }
+    return read;
+}
+
+// A hand edit gives a view that shows another view's cursor as its master (the A-scan fed by the sectorial view's
+// cursor) a master cursor's record with a name: the record is of no cursor this view owns, so the cursor it shows
+// keeps its kind and its name, and stays in the report.
+TEST_F(SampleLayoutTextCharacterTest, aMasterRecordInAViewThatShowsAnotherViewsCursorChangesNoCursor)
+{
+    const QMap<QString, QString> before = kindsAndNamesOf(window->fileId());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("master.utsession"));
+    window->saveSessionTo(path);
+    QFile file(path);
+    QDomDocument document;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && document.setContent(&file));
+    file.close();
+    const QDomNodeList views = document.elementsByTagName(QStringLiteral("view"));
+    int edited = 0;
+    for (int i = 0; i < views.size(); ++i) {
+        QDomElement view = views.at(i).toElement();
+        if (!view.hasAttribute(QStringLiteral("datacursor")))
+            continue;
+        QDomElement entry = document.createElement(QStringLiteral("cursor"));
+        entry.setAttribute(QStringLiteral("id"), 9000 + i);
+        entry.setAttribute(QStringLiteral("type"), QStringLiteral("master"));
+        QDomElement record = document.createElement(QStringLiteral("session_Edited%1cursor1").arg(i));
+        record.setAttribute(QStringLiteral("class"), QStringLiteral("session::Cursor"));
+        QDomElement type = document.createElement(QStringLiteral("cursorType"));
+        type.setAttribute(QStringLiteral("leafValue"), QStringLiteral("Master"));
+        record.appendChild(type);
+        QDomElement name = document.createElement(QStringLiteral("storedName"));
+        name.setAttribute(QStringLiteral("longName"), QStringLiteral("Edited master"));
+        record.appendChild(name);
+        entry.appendChild(record);
+        view.appendChild(entry);
+        ++edited;
+    }
+    ASSERT_GE(edited, 1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(document.toByteArray(4));
+    file.close();
+    shelltest::closeEveryWindowAndFile();
+    window = shelltest::showSampleWindow();
+    ASSERT_NE(window, nullptr);
+    window->loadSession(path);
+    ASSERT_FALSE(window->fileId().isEmpty());
+    EXPECT_EQ(lines(kindsAndNamesOf(window->fileId())), lines(before));
+}
+
 } // namespace layouttextcharacter
