@@ -351,15 +351,23 @@ bool HReportMaker::drawTable(QList<QStringList>& columns, int width, int* height
         return true;
     if (width != 0) {
         const int count = widths.size();
-        int total = 0;
+        const int room = width - count + 1;
+        qint64 total = 0;
         for (int natural : widths)
             total += natural;
+        // A first column wider than all the others (a cursor's long name the user gave) takes half the table and
+        // is elided there, so that the readings beside it keep the room they need.
+        const qint64 others = total - widths.at(0);
+        const bool capFirst = count > 1 && others > 0 && widths.at(0) > others && widths.at(0) > room / 2;
         int used = 0;
         for (int c = 0; c < count; ++c) {
             if (c == count - 1) {
-                widths[c] = width - count + 1 - used;
+                widths[c] = room - used;
+            } else if (capFirst) {
+                widths[c] = c == 0 ? room / 2 : int(qint64(room - room / 2) * widths.at(c) / others);
+                used += widths.at(c);
             } else {
-                widths[c] = total > 0 ? (width - count + 1) * widths.at(c) / total : 0;
+                widths[c] = total > 0 ? int(qint64(room) * widths.at(c) / total) : 0;
                 used += widths.at(c);
             }
         }

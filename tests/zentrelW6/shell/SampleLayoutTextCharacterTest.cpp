@@ -14,6 +14,9 @@
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -21,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -350,6 +355,63 @@ TEST_F(SampleLayoutTextCharacterTest, aMasterRecordInAViewThatShowsAnotherViewsC
     window->loadSession(path);
     ASSERT_FALSE(window->fileId().isEmpty());
     EXPECT_EQ(lines(kindsAndNamesOf(window->fileId())), lines(before));
+}
+
+// The report of the sheet in front as pdftotext reads it.
+QString reportOfSheetInFront(ZentrelMainWindow* window, const QString& path)
+{
+    SheetReport::setFileDialog(&shelltest::raster::answerReportFile);
+    shelltest::raster::reportAnswer() = path;
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    window->tabWidget()->sheet(window->tabWidget()->currentIndex())->slotCreateReport();
+    QCoreApplication::processEvents();
+    SheetReport::setFileDialog(nullptr);
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), path + QStringLiteral(".pdf"), QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every reading the report prints with its unit ("8.20 mm", "32.8%", "55.00\u00b0"), in its order.
+QStringList readingsOf(const QString& text)
+{
+    static const QRegularExpression reading(QStringLiteral("-?[0-9]+\\.[0-9]+ ?(mm|%|\u00b0)"));
+    QStringList found;
+    for (auto it = reading.globalMatch(text); it.hasNext();)
+        found << it.next().captured(0);
+    return found;
+}
+
+// A long name the user gave each cursor (Cursor Properties takes up to 9999 characters) names its rows of the
+// report's cursor tables: every reading of those tables still prints whole beside it, as it does beside the names
+// the program gives.
+TEST_F(SampleLayoutTextCharacterTest, aLongGivenNameLeavesTheReportsReadingsBesideItWhole)
+{
+    QTemporaryDir folder;
+    const QStringList given = readingsOf(reportOfSheetInFront(window, folder.filePath(QStringLiteral("given"))));
+    ASSERT_GE(given.size(), 20);
+    int named = 0;
+    {
+        param::Transaction guard;
+        session::Session* session = sessionOf(window->fileId());
+        ASSERT_TRUE(session);
+        for (param::Param* child : session->cursors.children())
+            if (auto* cursor = dynamic_cast<session::Cursor*>(child)) {
+                cursor->longName.setValue(
+                    BaseType<QString>(QStringLiteral("Root crack %1 ").arg(++named).repeated(30)));
+            }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_GE(named, 10);
+    const QString text = reportOfSheetInFront(window, folder.filePath(QStringLiteral("named")));
+    ASSERT_TRUE(text.contains(QRegularExpression(QStringLiteral("Root crack ([0-9]+) Root crack \\1"))))
+        << qPrintable(text.left(2000));
+    EXPECT_EQ(readingsOf(text).join(QLatin1Char('\n')).toStdString(), given.join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace layouttextcharacter
