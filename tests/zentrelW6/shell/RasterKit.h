@@ -242,28 +242,57 @@ inline int loudPixels(HView* view, const QImage& picture)
     return n;
 }
 
-// The view's picture as the X server shows it, the cursors hidden, once two grabs a while apart agree with the view
-// at rest (and, for a view that draws echoes, it shows some).
+// Looks at a view's picture until it stands at rest: the view idle (not drawing, no pass queued or running: a merged
+// view reads the recording again a while after its master cursor moved) before each of two looks, and the same
+// picture in both. A look asks whether the view is idle before it handles the events the view posted (the new
+// picture's signal, then the paint that asks for) and grabs: asked after the grab, the view may have gone idle over a
+// picture it had already replaced. The screen, read through a connection of its own, may show a paint a while late:
+// hence two idle looks. Once at rest it stays so, its picture kept: spin looks once more after the look that held.
+class RestingPicture
+{
+public:
+    RestingPicture(HView* view, std::function<QImage()> grab)
+        : m_view(view)
+        , m_grab(std::move(grab))
+    {}
+    // One look; whether the picture stood at rest over it and the one before (or over two looks before).
+    bool look()
+    {
+        if (m_rest)
+            return true;
+        const bool idle = !m_view->isRendering() && !m_view->isPipelineBusy();
+        handlePostedEvents();
+        const QImage now = m_grab();
+        m_rest = idle && m_idle && !now.isNull() && now == m_picture;
+        m_idle = idle;
+        m_picture = now;
+        return m_rest;
+    }
+    // The picture of the look that found it at rest, else of the last look.
+    const QImage& picture() const { return m_picture; }
+
+private:
+    HView* m_view;
+    std::function<QImage()> m_grab;
+    bool m_idle = false;
+    bool m_rest = false;
+    QImage m_picture;
+};
+
+// The view's picture as the X server shows it, the cursors hidden, once it stands at rest (and, for a view that draws
+// echoes, it shows some).
 inline QImage settled(HView* view, bool drawsEchoes = true)
 {
     hideCursors(view);
-    // Each grab comes after the window handled its pending events: spin looks once before it handles any.
-    QCoreApplication::processEvents();
-    QImage last = onScreen(view->widget());
+    RestingPicture resting(view, [view] { return onScreen(view->widget()); });
+    resting.look();
     spin(
         [&] {
             QThread::msleep(150);
-            QCoreApplication::processEvents();
-            const QImage now = onScreen(view->widget());
-            // A merged view reads the recording again a while after its master cursor moved: at rest once that
-            // pass is done.
-            const bool same = !now.isNull() && now == last && !view->isRendering() && !view->isPipelineBusy() &&
-                              (!drawsEchoes || loudPixels(view, now) > 0);
-            last = now;
-            return same;
+            return resting.look() && (!drawsEchoes || loudPixels(view, resting.picture()) > 0);
         },
         15000);
-    return last;
+    return resting.picture();
 }
 
 // The runs of rows of the picture's column whose pixels `inRun` takes, top to bottom.
@@ -498,25 +527,21 @@ inline QDoubleSpinBox* indexBar(QWidget* window)
     return nullptr;
 }
 
-// Waits until two pictures of the view that `grab` takes a while apart agree and the view is not drawing, 15 s at
-// the most.
+// Waits until two pictures of the view that `grab` takes a while apart agree and the view is idle before both
+// (RestingPicture), 15 s at the most.
 inline void standingStill(HView* view, const std::function<QImage()>& grab)
 {
-    QImage last;
+    RestingPicture resting(view, grab);
     spin(
         [&] {
             QThread::msleep(150);
-            QCoreApplication::processEvents();
-            const QImage now = grab();
-            const bool same = !now.isNull() && now == last && !view->isRendering();
-            last = now;
-            return same;
+            return resting.look();
         },
         15000);
 }
 
-// The view's picture once it stands still: two grabs a while apart agree and the view is not drawing (its cursors
-// left as they are, its picture with or without echoes).
+// The view's picture once it stands still: two grabs a while apart agree and the view is idle before both (its
+// cursors left as they are, its picture with or without echoes).
 inline void stillPicture(HView* view)
 {
     standingStill(view, [view] { return onScreen(view->widget()); });

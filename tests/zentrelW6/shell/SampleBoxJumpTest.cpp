@@ -302,17 +302,7 @@ protected:
             }
         }
         // The picture settled: the double click lands on what the view shows.
-        QImage last;
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same = !now.isNull() && now == last && !view->isRendering();
-                last = now;
-                return same;
-            },
-            15000);
+        shelltest::raster::stillPicture(view);
         // A measure of the box asked for once the bars stand where they are: what it reads, a peak or "--", is that
         // of what the view shows. Asked again while the one that came is of frames the view showed before.
         auto* drawn = dynamic_cast<HBox*>(cursorNamed(view, name));

@@ -221,7 +221,7 @@ protected:
     }
 
     // A double click there, as a user puts the view's current cursor; then the labels of the paint that followed,
-    // once the screen and the view's list of labels stay the same over two looks a while apart.
+    // once the view rests (RestingPicture) and its list of labels stays the same over two looks a while apart.
     LabelsRead placeAndRead(HView* view, const QPoint& at)
     {
         HViewCursor* current = view->cursorManager().currentCursor();
@@ -239,17 +239,19 @@ protected:
                 words += QStringLiteral("%1 %2 %3;").arg(label.text).arg(label.origin.x()).arg(label.origin.y());
             return words;
         };
-        QCoreApplication::processEvents();
-        QImage last = shelltest::onScreen(view->widget());
+        shelltest::raster::RestingPicture resting(view, [view] { return shelltest::onScreen(view->widget()); });
+        resting.look();
         QString lastLabels = labelsNow();
+        // Held once seen: spin looks once more after the look that held.
+        bool same = false;
         spin(
             [&] {
+                if (same)
+                    return true;
                 QThread::msleep(60);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
+                const bool rest = resting.look();
                 const QString labels = labelsNow();
-                const bool same = !now.isNull() && now == last && labels == lastLabels && !view->isRendering();
-                last = now;
+                same = rest && labels == lastLabels;
                 lastLabels = labels;
                 return same;
             },

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QFile>
 #include <QList>
@@ -207,6 +208,15 @@ inline bool spin(const std::function<bool()>& done, int ms = 3000)
         QThread::msleep(2);
     }
     return done();
+}
+
+// Handles the events posted so far and those their handling posts in turn (a thread's queued signal, then the paint
+// it asks for): one processEvents call leaves what is posted while it runs for the next. At most a few rounds.
+inline void handlePostedEvents()
+{
+    QEventLoop loop;
+    for (int round = 0; round < 5 && loop.processEvents(QEventLoop::AllEvents); ++round) {
+    }
 }
 
 // The window a user clicks into holds the keyboard focus, given by the window manager. The test run's X server has
