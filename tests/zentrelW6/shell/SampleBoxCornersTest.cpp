@@ -45,7 +45,9 @@ using shelltest::raster::rulerAt;
 
 const char* const dimensionNames[] = {"Scan", "Index", "Depth"};
 
-class SampleBoxCornersTest : public shelltest::raster::BoxRulersWindow<SampleBoxCornersTest>
+class SampleBoxCornersTest :
+    public shelltest::raster::BoxRulersWindow<SampleBoxCornersTest>,
+    public ::testing::WithParamInterface<QString>
 {
 protected:
     SampleBoxCornersTest()
@@ -201,42 +203,50 @@ void SampleBoxCornersTest::checkBox(HView* view, const QString& name)
     }
 }
 
-// A box on every box view of the layouts, on every line of the raster.
-TEST_F(SampleBoxCornersTest, aBoxReadsWhereItIsDrawnOnEveryViewAndLine)
+// A box on every box view of a layout, on every line of the raster: a case a layout, each opens the recording and
+// walks its lines, which for every layout together take longer than one case may.
+TEST_P(SampleBoxCornersTest, aBoxReadsWhereItIsDrawnOnEveryViewAndLine)
 {
-    const QStringList layouts = shelltest::raster::layoutsOfEveryBoxView();
-    ASSERT_FALSE(layouts.isEmpty()) << "layouts with a view that offers a box";
-    for (const QString& layout : layouts) {
-        SCOPED_TRACE(layout.toStdString());
-        // The views of one frame on a scan frame every line recorded, the middle one of those.
-        ASSERT_NO_FATAL_FAILURE(openAtMiddleFrames(layout));
-        std::map<HView*, QString> kept;
-        QDoubleSpinBox* bar = indexBar();
-        ASSERT_TRUE(bar);
-        for (int line = 0; line < raster().lines(); ++line) {
-            SCOPED_TRACE(QStringLiteral("Index Frame %1").arg(line + 1).toStdString());
-            bar->setValue(line + 1);
-            for (HView* view : boxViews()) {
-                SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
-                ASSERT_TRUE(spin(
-                    [&] {
-                        param::Transaction guard;
-                        session::Cursor* master = session().cursorByName(view->masterCursorName());
-                        return master && master->point[0u]->indexFrame() == line;
-                    },
-                    5000))
-                    << "the view on the line";
-                // The box marked on the first line and left alone, and a new one on each later line.
-                if (line > 0)
-                    checkBox(view, kept[view]);
-                const QString name = placeBox(view);
-                ASSERT_FALSE(name.isEmpty());
-                if (line == 0)
-                    kept[view] = name;
-                checkBox(view, name);
-            }
+    const QString layout = GetParam();
+    SCOPED_TRACE(layout.toStdString());
+    // The views of one frame on a scan frame every line recorded, the middle one of those.
+    ASSERT_NO_FATAL_FAILURE(openAtMiddleFrames(layout));
+    std::map<HView*, QString> kept;
+    QDoubleSpinBox* bar = indexBar();
+    ASSERT_TRUE(bar);
+    for (int line = 0; line < raster().lines(); ++line) {
+        SCOPED_TRACE(QStringLiteral("Index Frame %1").arg(line + 1).toStdString());
+        bar->setValue(line + 1);
+        for (HView* view : boxViews()) {
+            SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+            ASSERT_TRUE(spin(
+                [&] {
+                    param::Transaction guard;
+                    session::Cursor* master = session().cursorByName(view->masterCursorName());
+                    return master && master->point[0u]->indexFrame() == line;
+                },
+                5000))
+                << "the view on the line";
+            // The box marked on the first line and left alone, and a new one on each later line.
+            if (line > 0)
+                checkBox(view, kept[view]);
+            const QString name = placeBox(view);
+            ASSERT_FALSE(name.isEmpty());
+            if (line == 0)
+                kept[view] = name;
+            checkBox(view, name);
         }
     }
 }
+
+TEST(SampleBoxCornersLayoutsTest, theResourcesHoldLayoutsWithAViewThatOffersABox)
+{
+    EXPECT_FALSE(shelltest::raster::layoutsOfEveryBoxView().isEmpty()) << "layouts with a view that offers a box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxCornersTest, ::testing::ValuesIn(shelltest::raster::layoutsOfEveryBoxView()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+                         });
 
 } // namespace boxcorners
