@@ -6,6 +6,7 @@
 #include "config/file/File.h"
 #include "layout/core/ChildSheet.h"
 #include "layout/doc/HLayoutDoc.h"
+#include "session/ViewTypeWords.h"
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
@@ -27,12 +28,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace labelclear {
@@ -42,6 +49,14 @@ using shelltest::spin;
 
 // A raster of four index lines 10 mm apart, the first started at 5 mm, the last two at 20 mm, the last stopped early.
 const shelltest::raster::Raster fourLines{{5, 10, 20, 20}, {24, 24, 20, 12}};
+
+// The layout the four-line raster is recorded in (raster()), and the kinds of view it holds.
+const char* const rasterLayout = ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml";
+std::vector<int> rasterViewTypes()
+{
+    const std::set<int> types = shelltest::raster::viewTypesOf(QString::fromLatin1(rasterLayout));
+    return std::vector<int>(types.begin(), types.end());
+}
 
 // How the labels of a view's last paint of its cursors read on the screen.
 struct LabelsRead
@@ -142,7 +157,7 @@ protected:
         folder = new QTemporaryDir;
         QString failure;
         made = shelltest::raster::record(folder->path(), QStringLiteral("raster4"), fourLines,
-                                         QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
+                                         QString::fromLatin1(rasterLayout), failure);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         return made;
     }
@@ -260,16 +275,21 @@ protected:
     }
 
     // Over a grid of places on the view's picture, the edges and corners among them, and the extra places: the
-    // labels lie whole on the picture and their glyphs under no other label.
-    void expectClearOver(HView* view, const QVector<QPoint>& extra = {})
+    // labels lie whole on the picture and their glyphs under no other label. With `third` 0, 1 or 2 only the left,
+    // middle or right third of the grid's columns.
+    void expectClearOver(HView* view, const QVector<QPoint>& extra = {}, int third = -1)
     {
         const int w = view->viewState().imageWidth;
         const int h = view->viewState().imageHeight;
         QVector<QPoint> places = extra;
-        for (const int x : {2, 40, 62, 66, 70, w / 2, w - 70, w - 40, w - 3})
+        const int columns[] = {2, 40, 62, 66, 70, w / 2, w - 70, w - 40, w - 3};
+        for (int i = 0; i < int(std::size(columns)); ++i) {
+            if (third >= 0 && i * 3 / int(std::size(columns)) != third)
+                continue;
             for (const int y : {1, 8, 20, h / 2, h - 20, h - 8, h - 2})
-                if (x >= 0 && x < w && y >= 0 && y < h)
-                    places.append(QPoint(x, y));
+                if (columns[i] >= 0 && columns[i] < w && y >= 0 && y < h)
+                    places.append(QPoint(columns[i], y));
+        }
         expectClearAt(view, places);
     }
 
@@ -430,20 +450,35 @@ QTemporaryDir* SampleLabelClearTest::folder = nullptr;
 QString SampleLabelClearTest::made;
 QMap<QString, QString> SampleLabelClearTest::byLayout;
 
+// A case a kind of view of the raster's layout and a third of the grid's columns: on the merged C-scan, which reads
+// the recording again after every move of its cursor, the whole grid takes most of the time one case may.
+class SampleLabelClearViewsTest : public SampleLabelClearTest, public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
 // On the four-line raster in a 1013 x 777 window, on every view whose current cursor draws a peak tag, the labels
 // lie clear of each other wherever the cursor stands; on the merged C-scan among those places line 4's last row
 // 60 to 70 pixels from the left edge, where the tag ("E4: --") covered the label along the scan ("14.00 mm").
-TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherOnEveryViewOfTheRasterInASmallWindow)
+TEST_P(SampleLabelClearViewsTest, theCursorsLabelsLieClearOfEachOtherOnEveryViewOfTheRasterInASmallWindow)
 {
     ASSERT_NO_FATAL_FAILURE(open(raster(), QSize(1013, 777)));
     const QList<HView*> tagged = viewsWithAPeakTag();
     ASSERT_FALSE(tagged.isEmpty());
     auto* merged = shelltest::viewOf<HMergedCScan>(window);
     ASSERT_TRUE(merged && tagged.contains(merged)) << "the merged C-scan draws a peak tag";
-    for (HView* view : tagged) {
+    const int kind = std::get<0>(GetParam());
+    const int third = std::get<1>(GetParam());
+    int ofTheKind = 0;
+    for (HView* view : views) {
+        if (view->viewType() != kind)
+            continue;
+        ++ofTheKind;
+        if (!tagged.contains(view))
+            continue;
         SCOPED_TRACE(view->metaObject()->className());
         QVector<QPoint> extra;
-        if (view == merged) {
+        // With the grid's columns 62 to 70 pixels from the left.
+        if (view == merged && third == 1) {
             for (int x = 60; x <= 70; x += 2) {
                 int last = -1;
                 for (int y = 0; y < merged->viewState().imageHeight; ++y)
@@ -453,8 +488,39 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherOnEveryViewOfThe
                 extra.append(QPoint(x, last));
             }
         }
-        expectClearOver(view, extra);
+        expectClearOver(view, extra, third);
     }
+    EXPECT_GT(ofTheKind, 0) << "the window shows a view of the layout's kind " << kind;
+}
+
+// "mergedcscan_left": the raster's layout's word for the kind and the third of the grid.
+std::string viewsCaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
+{
+    const int kind = std::get<0>(info.param);
+    QString word = QStringLiteral("viewType%1").arg(kind);
+    QFile file(QString::fromLatin1(rasterLayout));
+    if (file.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("view")) {
+                const QString type = xml.attributes().value(QStringLiteral("type")).toString().toLower();
+                if (session::viewFrameTypeWords().value(type, -1) == kind) {
+                    word = type;
+                    break;
+                }
+            }
+    }
+    const char* const thirds[] = {"_left", "_middle", "_right"};
+    return word.toStdString() + thirds[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SampleLabelClearViewsTest,
+                         ::testing::Combine(::testing::ValuesIn(rasterViewTypes()), ::testing::Range(0, 3)),
+                         viewsCaseName);
+
+TEST(SampleLabelClearLayoutsTest, theRastersLayoutHoldsViews)
+{
+    EXPECT_GE(rasterViewTypes().size(), 2u);
 }
 
 // The three-line raster in a 1013 x 777 window beside a merged top view: on the merged C-scan the cursor's reading
@@ -468,29 +534,46 @@ TEST_F(SampleLabelClearTest, theMergedCScansLabelsLieWholeOnItsPictureOnTheTopLi
     expectClearOver(merged);
 }
 
+// A case a layout of boxLayouts: each opens the raster afresh for every view it shrinks, which for every layout
+// together take longer than one case may.
+class SampleLabelClearSplitterTest : public SampleLabelClearTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The name of a case of a layout of boxLayouts.
+std::string layoutName(const ::testing::TestParamInfo<int>& info)
+{
+    return QString::fromLatin1(shelltest::raster::boxLayouts[info.param])
+        .section(QLatin1Char('/'), -1)
+        .remove(QStringLiteral(".xml"))
+        .toStdString();
+}
+
 // The four-line raster in a 1280 x 960 window, in the layouts that hold between them every view a raster opens with,
 // each view in turn made by its splitter a picture three labels high: with the cursor 10 to 20 pixels from the top,
 // the peak's reading ("E4: --") stood past the top, its letters cut under the ruler, though the picture had a row for
 // it. On every view that draws a peak tag and lies over or under another, the labels lie whole on the picture and
 // clear of each other wherever the cursor stands.
-TEST_F(SampleLabelClearTest, theCursorsLabelsLieWholeOnAViewASplitterMadeThreeLabelsHigh)
+TEST_P(SampleLabelClearSplitterTest, theCursorsLabelsLieWholeOnAViewASplitterMadeThreeLabelsHigh)
 {
     int shrunk = 0;
-    for (const char* layout : shelltest::raster::boxLayouts) {
-        SCOPED_TRACE(layout);
-        ASSERT_NO_FATAL_FAILURE(
-            onEachTaggedViewThreeLabelsHigh(recordingIn(QString::fromLatin1(layout)), [&](HView* same, int h) {
-                ++shrunk;
-                const int w = same->viewState().imageWidth;
-                QVector<QPoint> places;
-                for (const int x : {2, w / 2, w - 3})
-                    for (const int y : {1, 6, 12, 16, 20, h / 2, h - 8, h - 2})
-                        places.append(QPoint(x, y));
-                expectClearAt(same, places);
-            }));
-    }
-    EXPECT_GT(shrunk, 3) << "views over or under another made three labels high";
+    const QString layout = QString::fromLatin1(shelltest::raster::boxLayouts[GetParam()]);
+    SCOPED_TRACE(layout.toStdString());
+    ASSERT_NO_FATAL_FAILURE(onEachTaggedViewThreeLabelsHigh(recordingIn(layout), [&](HView* same, int h) {
+        ++shrunk;
+        const int w = same->viewState().imageWidth;
+        QVector<QPoint> places;
+        for (const int x : {2, w / 2, w - 3})
+            for (const int y : {1, 6, 12, 16, 20, h / 2, h - 8, h - 2})
+                places.append(QPoint(x, y));
+        expectClearAt(same, places);
+    }));
+    // Each of these layouts stacks three views or more that draw a peak tag.
+    EXPECT_GE(shrunk, 3) << "views over or under another made three labels high";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleLabelClearSplitterTest,
+                         ::testing::Range(0, int(std::size(shelltest::raster::boxLayouts))), layoutName);
 
 // The four-line raster in a 1013 x 777 window, in the layouts that hold between them every view a raster opens with,
 // and the phased-array and TOFD samples: with the cursor 10 to 22 pixels below the picture's top the peak's reading
@@ -632,18 +715,23 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheNoteOfAFrameTheLineDid
     EXPECT_GT(noted, 0) << "a view with room beside its note says its line recorded no frame";
 }
 
+// A case a file: the phased-array sample, then the raster in each layout of boxLayouts.
+class SampleLabelClearSplitterReadingTest : public SampleLabelClearTest, public ::testing::WithParamInterface<int>
+{
+};
+
 // The phased-array sample and the four-line raster in the layouts that hold between them every view a raster opens
 // with, in a 1280 x 960 window, each view in turn made by its splitter a picture three labels high: on the A-scan, the
 // cursor 18 to 33 pixels from the top, the peak's reading ("E2: 1.4%"), moved clear of the gates' labels, lay across
 // the cursor's own horizontal line, though a clear place stood beside the label along the index above the line. On
 // every view that draws a peak tag, wherever the cursor stands down the picture, the reading lies off its line.
-TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplitterMadeThreeLabelsHigh)
+TEST_P(SampleLabelClearSplitterReadingTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplitterMadeThreeLabelsHigh)
 {
-    QStringList files{shelltest::samplePath()};
-    for (const char* layout : shelltest::raster::boxLayouts)
-        files.append(recordingIn(QString::fromLatin1(layout)));
+    const QString file = GetParam() == 0
+                             ? shelltest::samplePath()
+                             : recordingIn(QString::fromLatin1(shelltest::raster::boxLayouts[GetParam() - 1]));
     int read = 0;
-    for (const QString& file : files) {
+    {
         SCOPED_TRACE(file.toStdString());
         ASSERT_NO_FATAL_FAILURE(onEachTaggedViewThreeLabelsHigh(file, [&](HView* same, int h) {
             const int w = same->viewState().imageWidth;
@@ -664,7 +752,15 @@ TEST_F(SampleLabelClearTest, thePeaksReadingStandsOffTheCursorsLineOnAViewASplit
             }
         }));
     }
-    EXPECT_GT(read, 40) << "readings drawn on views made three labels high";
+    // Some thirty readings or more in each file's views made three labels high.
+    EXPECT_GT(read, 30) << "readings drawn on views made three labels high";
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleLabelClearSplitterReadingTest,
+                         ::testing::Range(0, 1 + int(std::size(shelltest::raster::boxLayouts))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("plate")
+                                                    : layoutName({info.param - 1, info.index});
+                         });
 
 } // namespace labelclear
