@@ -35,10 +35,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -278,7 +280,8 @@ SampleViews sampleViewsDrawn(QWidget* window, int ms)
     }
     // The cursors are drawn over the pictures in the colour of the view that is current, which the window's
     // activation changes: hidden, the pictures show the data alone.
-    for (HView* view : std::initializer_list<HView*>{fan, aScan, cScan})
+    HView* const three[] = {fan, aScan, cScan};
+    for (HView* view : three)
         hideCursors(view);
     const QRgb line = QRgb(viewAppearance.aScanLineColor);
     FanLook look;
@@ -312,13 +315,30 @@ SampleViews sampleViewsDrawn(QWidget* window, int ms)
         views.missing = missing.join(QStringLiteral(", "));
         return views;
     }
-    // The views settle their cursors and tags after the first pictures: the same three pictures twice in a row.
+    // The views settle their cursors and tags after the first pictures: the same three pictures twice in a row, the
+    // views idle before both looks. Idle is asked before the look handles the events the views posted and grabs, as
+    // RestingPicture does: asked after, a view may have gone idle over a picture it had just replaced.
+    const auto idle = [&] {
+        return std::none_of(std::begin(three), std::end(three),
+                            [](HView* view) { return view->isRendering() || view->isPipelineBusy(); });
+    };
+    // The first pictures were grabbed before anyone asked.
+    bool wasIdle = false;
+    // Held once seen, the pictures kept: spin looks once more after the look that held.
+    bool rest = false;
     spin(
         [&] {
+            if (rest)
+                return true;
             const SampleViews before = views;
             QTest::qWait(150);
+            const bool idleNow = idle();
+            handlePostedEvents();
             draws();
-            return views.fan == before.fan && views.aScan == before.aScan && views.cScan == before.cScan;
+            rest = wasIdle && idleNow && views.fan == before.fan && views.aScan == before.aScan &&
+                   views.cScan == before.cScan;
+            wasIdle = idleNow;
+            return rest;
         },
         5000);
     return views;
