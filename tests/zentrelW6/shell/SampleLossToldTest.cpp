@@ -93,6 +93,8 @@ TEST_P(SampleLossToldTest, barsTypedOntoAFrameTheFileLostTellTheLossOnce)
     // Typed digits move no view before the user confirms them: a loss box their reads brought up would take the
     // Return the user presses to confirm the bar as its OK, and go before it was read.
     const auto typeInto = [&](QDoubleSpinBox* bar, int value) {
+        // Only the user's Return confirms: the suites beside may take the keyboard from the window meanwhile.
+        const shelltest::DeactivationShield keyboardKept(bar);
         bar->setFocus();
         bar->selectAll();
         const QPair<int, int> before = cursorAt();

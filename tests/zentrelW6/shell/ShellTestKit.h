@@ -12,16 +12,19 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QFile>
+#include <QFocusEvent>
 #include <QList>
 #include <QString>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <QWidget>
 
 #include <functional>
 
@@ -185,6 +188,45 @@ protected:
 
 private:
     StrayPointerShield m_moves;
+};
+
+// While it lives, the widget and its children take no word that their window lost the keyboard: neither its
+// deactivation nor the focus that takes away. The test run's X server has no window manager: the keyboard goes to the
+// window under the one pointer the suites running beside share, and leaves it as their windows and moves take the
+// pointer elsewhere. A spin box confirms its typed text as its window goes inactive, as when the focus leaves it:
+// before the test's own Return.
+class DeactivationShield : public QObject
+{
+public:
+    explicit DeactivationShield(QWidget* widget)
+        : m_widget(widget)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~DeactivationShield() override { QCoreApplication::instance()->removeEventFilter(this); }
+    DeactivationShield(const DeactivationShield&) = delete;
+    DeactivationShield& operator=(const DeactivationShield&) = delete;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* target = qobject_cast<QWidget*>(object);
+        if (!target || !m_widget || (target != m_widget && !m_widget->isAncestorOf(target)))
+            return false;
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+            return true;
+        case QEvent::ActivationChange:
+            return !target->isActiveWindow();
+        case QEvent::FocusOut:
+            return static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_widget;
 };
 
 inline ZentrelMainWindowContainer& container()
