@@ -504,8 +504,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });
+// The readings' walk in two suites, the first and the second half of the layouts: over all of them it took about
+// 300 s, half the time a suite may take.
+QStringList halfOfTheLayouts(int half)
+{
+    const QStringList all = shelltest::raster::mergedAndBoxLayouts();
+    return half == 0 ? all.mid(0, all.size() / 2) : all.mid(all.size() / 2);
+}
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, SamplePointerReadingTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
+    Layouts, SamplePointerReadingTest, ::testing::ValuesIn(halfOfTheLayouts(0)),
+    [](const ::testing::TestParamInfo<QString>& info) {
+        return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+INSTANTIATE_TEST_SUITE_P(
+    MoreLayouts, SamplePointerReadingTest, ::testing::ValuesIn(halfOfTheLayouts(1)),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });
