@@ -33,6 +33,9 @@ namespace {
 
 using Axis = enums::Axis;
 
+// How far (mm) a place may lie from its nearest beam point and still stand on that beam.
+constexpr double offBeamMiss = 1e-6;
+
 // The position above a coordinate leaf: its parent, or the parent of its coordinate group.
 CursorPos* positionOf(const param::Param* leaf)
 {
@@ -1206,7 +1209,9 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
     m_trueDepth = trueDepth;
     m_scanSampleIndex = law * grid.samples + s;
     m_onBeams = onBeams;
-    m_free = place != nullptr;
+    // A place handed on a beam point (a linked view's cursor on another's peak) stands on that beam, as it stands
+    // again when a session restores it: it reads the beam's cell, not the one the picture draws at its pixel.
+    m_free = place != nullptr && miss > offBeamMiss;
     setFocalLaw(law);
     setSample(s);
     setMetalPath(path);
@@ -1298,14 +1303,14 @@ void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, doubl
             double miss = (onBeam - stored).norm();
             // Saved where the beam's sound is folded at the walls (as older files hold it): the beam's point.
             math::Point3d folded;
-            if (miss > 1e-6 && foldedPoint(*scan, law, path, folded) && (folded - stored).norm() <= 1e-4) {
+            if (miss > offBeamMiss && foldedPoint(*scan, law, path, folded) && (folded - stored).norm() <= 1e-4) {
                 for (int axis = 0; axis < 3; ++axis)
                     where[axis] = onBeam[axis];
                 miss = 0.0;
             }
             computeAt(*scan, focalLaw, path, sample, miss, where);
             // A point saved on its beam stays one: it moves along the beam, not across the plane.
-            m_free = miss > 1e-6;
+            m_free = miss > offBeamMiss;
             m_valid = true;
             return;
         } catch (const zor::Exception&) {

@@ -33,11 +33,13 @@
 #include <QHash>
 #include <QPainter>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -440,6 +442,105 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, SampleBoxBeamTest, ::testing::ValuesIn(shelltest::raster::mergedAndBoxLayouts()),
+    [](const ::testing::TestParamInfo<QString>& info) {
+        return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+
+// The view types whose extraction cursor reads a cell of the picture by its place: the top, end and merged top views.
+std::set<int> cellReadingTypes()
+{
+    std::set<int> types;
+    for (const char* word : {"top", "end", "mergedtopview"})
+        types.insert(session::viewFrameTypeWords().value(QLatin1String(word)));
+    return types;
+}
+
+// The layouts that open two views or more of one of those types, and the A-scan the box kit opens them with.
+QStringList layoutsOfTwinBoxViews()
+{
+    const std::set<int> reading = cellReadingTypes();
+    const int aScan = session::viewFrameTypeWords().value(QStringLiteral("ascan"));
+    QStringList twins;
+    for (const QString& path : shelltest::raster::phasedArrayLayouts()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        std::map<int, int> count;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("view")) {
+                const QString word = xml.attributes().value(QStringLiteral("type")).toString().toLower();
+                if (session::viewFrameTypeWords().contains(word))
+                    ++count[session::viewFrameTypeWords().value(word)];
+            }
+        for (const auto& [type, n] : count)
+            if (n > 1 && count.count(aScan) && reading.count(type) && shelltest::raster::offersBox(type) &&
+                !twins.contains(path))
+                twins << path;
+    }
+    return twins;
+}
+
+class SampleBoxTwinViewsTest : public SampleBoxBeamTest
+{
+};
+
+// Two top or end views show the same picture, and their extraction cursors are linked: a double click on a box of
+// one takes the other's cursor to the same beam point. Each reads the box's Max there, as it reads again after a
+// session restores it (the other one read the cell drawn beside the peak until a session was saved and loaded).
+TEST_P(SampleBoxTwinViewsTest, aDoubleClickOnABoxReadsItsMaxOnEveryViewOfItsType)
+{
+    SCOPED_TRACE(boxViewsTrace());
+    int compared = 0;
+    for (HView* view : boxViews()) {
+        QList<HView*> twins;
+        for (HView* other : shelltest::viewsOf<HView>(window))
+            if (other->viewType() == view->viewType())
+                twins << other;
+        if (twins.size() < 2 || !cellReadingTypes().count(view->viewType()))
+            continue;
+        SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+        const QString name = view->addSquareBox(-1, true);
+        view->cursorManager().refreshCursorsFromData();
+        ASSERT_FALSE(name.isEmpty());
+        Place peak;
+        double max = std::nan("");
+        if (!peakOf(view, name, peak, max)) {
+            view->cursorManager().deleteCursorByName(name);
+            continue;
+        }
+        SCOPED_TRACE(QStringLiteral("Max %1 %% on %2").arg(max).arg(QString::fromStdString(text(peak))).toStdString());
+        const QPoint at = insideBox(view, name);
+        ASSERT_GE(at.x(), 0) << "a place inside the box where a press takes it";
+        QTest::mouseDClick(view->widget(), Qt::LeftButton, Qt::NoModifier, at);
+        for (HView* twin : twins) {
+            HViewCursor* extractor = twin->cursorManager().cursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR);
+            ASSERT_NE(extractor, nullptr);
+            double read = std::nan("");
+            EXPECT_TRUE(spin(
+                [&] {
+                    twin->requestRender();
+                    QCoreApplication::processEvents();
+                    param::Transaction guard;
+                    session::Cursor* e = session().cursorByName(extractor->name());
+                    if (!e || !e->peakFound.get().value() || e->point[0u]->indexFrame() != peak.indexFrame ||
+                        e->point[0u]->scanFrame() != peak.scanFrame)
+                        return false;
+                    read = e->peak.amplitude();
+                    return std::abs(read - max) < 0.05;
+                },
+                10000))
+                << extractor->name().toStdString() << (twin == view ? " (the box's view)" : " (its twin)")
+                << " reads " << read << " %";
+            ++compared;
+        }
+        view->cursorManager().deleteCursorByName(name);
+    }
+    EXPECT_GT(compared, 0) << "no box on a view with a twin measured a peak";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SampleBoxTwinViewsTest, ::testing::ValuesIn(layoutsOfTwinBoxViews()),
     [](const ::testing::TestParamInfo<QString>& info) {
         return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
     });
