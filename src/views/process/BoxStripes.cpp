@@ -227,7 +227,8 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
         }
     };
     const bool flat = box.x2 == box.x0 || box.z1 == box.z0;
-    if (flat && (alongX || alongZ)) {
+    // The buckets a line or point holds, each in its stripe.
+    const auto holdAsALine = [&] {
         const double from = alongX ? origin : box.z0;
         const double length = alongX ? extent : box.z1 - box.z0;
         for (const HeldBucket& bucket : flatBoxBuckets(beams, bucketsPerBeam, box, alongX)) {
@@ -239,7 +240,9 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
                 assign(boxStripeOf(bucket.position, from, length, stripes), bucket.index, bucket.position);
             }
         }
-    }
+    };
+    if (flat && (alongX || alongZ))
+        holdAsALine();
     for (int i = 0; i < beams.size() && !flat; ++i) {
         const BoxStripeBeam& beam = beams.at(i);
         const double dx = (beam.endX - beam.startX) / n;
@@ -270,6 +273,11 @@ QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBe
             assign(s, quint32(offset + first + k), position);
         }
     }
+    // A box with an area that holds no bucket by the rule above (thinner than a bucket, or narrower than the beams'
+    // spacing) holds what a line there would: the buckets it touches, or where the beams reach it the nearest.
+    if (!flat && (alongX || alongZ) &&
+        std::all_of(result.begin(), result.end(), [](const auto& r) { return r.isEmpty(); }))
+        holdAsALine();
     int firstFilled = -1;
     int lastFilled = -1;
     for (int s = 0; s < stripes; ++s) {

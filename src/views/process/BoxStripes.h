@@ -34,8 +34,9 @@ void requireBoxExitPoints(int exitPoints, int beamQty);
 // 0 along X, 2 along Z, any other value assigns no bucket.
 // Along X a bucket at position p goes to stripe trunc((p - origin) x stripes / extent); along Z the box's own Z
 // range is used. A beam of zero length is skipped, and no bucket per beam gives no stripe at all.
-// A flat box (x2 == x0 or z1 == z0: a line or a point) holds on each beam the buckets its line crosses, or, where no
-// beam crosses it, the buckets nearest to it; without extent along the stripe axis every stripe holds them all.
+// A flat box (x2 == x0 or z1 == z0: a line or a point), or one whose area holds no bucket by the rule above, holds on
+// each beam the buckets its line crosses, or, where no beam crosses it but it lies between beams, the buckets nearest
+// to it (none beyond every beam); without extent along the stripe axis every stripe holds them all.
 QList<zor::datasource::BucketStripe> computeBoxStripes(const QVector<BoxStripeBeam>& beams, unsigned bucketsPerBeam,
                                                        const BoxStripeBox& box, int stripes, int stripeAxis,
                                                        double origin, double extent);

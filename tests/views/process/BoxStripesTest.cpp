@@ -159,6 +159,49 @@ TEST(BoxStripesTest, anEdgeStripeBetweenBeamsShowsTheNearestFilledOneAndOneNoBea
     }
 }
 
+// A box whose area holds no bucket centre (narrower than the beams' spacing) holds what a line there would: where the
+// beams reach it, the nearest buckets, as the view of the scan shows the nearer beam there. A line or point beyond
+// every beam's reach holds none: no beam recorded anything there, and the nearest buckets lie at another place.
+TEST(BoxStripesTest, aBoxBetweenBeamsHoldsTheNearestBucketsAndOneBeyondThemNone)
+{
+    const QVector<BoxStripeBeam> vertical = {boxStripesVertical(2.0), boxStripesVertical(5.0), boxStripesVertical(8.0)};
+    const BucketStripe nearest{12, 13, 14, 15, 16};
+    struct Case
+    {
+        const char* what;
+        BoxStripeBox box;
+        int stripes;
+        int axis;
+        double origin;
+        double extent;
+        QList<BucketStripe> expected;
+    };
+    const Case cases[] = {
+        {"an area between the beams at X 2 and 5, a top view",
+         {4.2, 4.6, 2.2, 6.8},
+         2,
+         0,
+         4.2,
+         0.4,
+         {nearest, nearest}},
+        {"an area between the beams, an end view", {4.2, 4.6, 2.2, 6.8}, 1, 2, 4.2, 0.4, {nearest}},
+        {"a point beyond the last beam", {20.0, 20.0, 5.0, 5.0}, 1, 0, 20.0, 0.0, {{}}},
+        {"a column beyond the last beam, an end view", {9.0, 9.0, 2.0, 6.0}, 2, 2, 9.0, 0.0, {{}, {}}},
+        {"an area beyond the last beam", {9.0, 9.5, 2.0, 6.0}, 2, 0, 9.0, 0.5, {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<BucketStripe> stripes =
+            computeBoxStripes(vertical, 10, c.box, c.stripes, c.axis, c.origin, c.extent);
+        ASSERT_EQ(stripes.size(), c.expected.size());
+        for (int s = 0; s < stripes.size(); ++s) {
+            BucketStripe sorted = stripes.at(s);
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, c.expected.at(s)) << "stripe " << s;
+        }
+    }
+}
+
 TEST(BoxStripesTest, anEndViewStripesAlongTheBoxsDepth)
 {
     // Horizontal beams at depths 1 and 7 in a box of depth 0..8 cut in 4: stripes 0 and 3.

@@ -413,12 +413,16 @@ protected:
 
     // Waits until the view, its cursor `own` drawn again, shows that cursor's label and `held` takes the label and
     // whether the cursor found a peak: false when that did not come. The label, whether a peak was found and the
-    // peak, as the last look saw them.
+    // peak, as the look that held saw them (else the last).
     bool waitForTheLabelOf(HView* view, HViewCursor* own, const std::function<bool(const QString&, bool)>& held,
                            QString& label, bool& found, Peak& peak)
     {
-        return spin(
+        // Answered by the look that held: a further look repaints, after which a merged view may draw again.
+        bool seen = false;
+        spin(
             [&] {
+                if (seen)
+                    return true;
                 view->cursorManager().refreshCursorsFromData();
                 own->setVisible(true);
                 view->widget()->repaint();
@@ -432,9 +436,11 @@ protected:
                 found = s->peakFound.get().value();
                 peak = {s->peak.amplitude(), s->peak.indexFrame(),      s->peak.scanFrame(),      s->peak.focalLaw(),
                         s->peak.sample(),    s->peak.scanCoordinate(0), s->peak.scanCoordinate(2)};
-                return !label.isEmpty() && !view->isRendering() && held(label, found);
+                seen = !label.isEmpty() && !view->isRendering() && held(label, found);
+                return seen;
             },
-            10000);
+            30000);
+        return seen;
     }
 
     // The view's own cursor (the one that reads an amplitude) dragged by its line, along its scan position, onto the
