@@ -355,16 +355,17 @@ bool HReportMaker::drawTable(QList<QStringList>& columns, int width, int* height
         qint64 total = 0;
         for (int natural : widths)
             total += natural;
-        // A first column wider than all the others (a cursor's long name the user gave) takes half the table and
-        // is elided there, so that the readings beside it keep the room they need.
+        // A table too wide for the page whose first column is wider than all the others (a cursor's long name the
+        // user gave) leaves the readings beside it the room they need, up to half the table, and the name the rest.
         const qint64 others = total - widths.at(0);
-        const bool capFirst = count > 1 && others > 0 && widths.at(0) > others && widths.at(0) > room / 2;
+        const bool capFirst = total > room && count > 1 && others > 0 && widths.at(0) > others;
+        const int first = int(std::max<qint64>(room / 2, room - others));
         int used = 0;
         for (int c = 0; c < count; ++c) {
             if (c == count - 1) {
                 widths[c] = room - used;
             } else if (capFirst) {
-                widths[c] = c == 0 ? room / 2 : int(qint64(room - room / 2) * widths.at(c) / others);
+                widths[c] = c == 0 ? first : int(qint64(room - first) * widths.at(c) / others);
                 used += widths.at(c);
             } else {
                 widths[c] = total > 0 ? int(qint64(room) * widths.at(c) / total) : 0;

@@ -414,4 +414,40 @@ TEST_F(SampleLayoutTextCharacterTest, aLongGivenNameLeavesTheReportsReadingsBesi
     EXPECT_EQ(readingsOf(text).join(QLatin1Char('\n')).toStdString(), given.join(QLatin1Char('\n')).toStdString());
 }
 
+// A name the user gave that fits beside the readings prints whole in the report's cursor tables, with the cursor's
+// short name after it as the program's own names print.
+TEST_F(SampleLayoutTextCharacterTest, aGivenNameThatFitsBesideTheReadingsPrintsWholeWithItsShortName)
+{
+    QMap<QString, QString> names;
+    {
+        param::Transaction guard;
+        session::Session* session = sessionOf(window->fileId());
+        ASSERT_TRUE(session);
+        for (param::Param* child : session->cursors.children())
+            if (auto* cursor = dynamic_cast<session::Cursor*>(child)) {
+                const QString shortName = cursor->shortName.get().value();
+                if (shortName.isEmpty())
+                    continue;
+                const QString name =
+                    QStringLiteral("Crack at weld toe %1 ").arg(shortName).repeated(4).left(84) + QLatin1Char('Z');
+                cursor->longName.setValue(BaseType<QString>(name));
+                names.insert(shortName, name);
+            }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_GE(names.size(), 8);
+    QTemporaryDir folder;
+    const QString text = reportOfSheetInFront(window, folder.filePath(QStringLiteral("named")));
+    int printed = 0;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        // Only the cursors the report's tables list.
+        if (!text.contains(it.value().left(30)))
+            continue;
+        ++printed;
+        EXPECT_TRUE(text.contains(it.value() + QStringLiteral(" (") + it.key() + QLatin1Char(')')))
+            << it.key().toStdString() << " printed cut: " << qPrintable(text.mid(text.indexOf(it.value().left(30)), 140));
+    }
+    EXPECT_GE(printed, 5) << qPrintable(text.left(2000));
+}
+
 } // namespace layouttextcharacter
